@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::printf("zarvel\n");
+    return 0;
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Zarvel's one entry point: installs what is missing, builds, and runs the app, the tests or the benchmarks.
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$(pwd)
+JOBS=$(nproc 2>/dev/null || echo 4)
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  rapidjson-dev libcgicc-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libfreetype-dev libpng-dev libjpeg62-turbo-dev libcairo2-dev
+  fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+cmd=${1:-}
+case "$cmd" in
+  test)
+    install_missing
+    configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DZARVEL_SANITIZE=ON -DZARVEL_TESTS=ON
+    cd build/test
+    ctest -j "$JOBS" --output-on-failure --timeout 300
+    ;;
+  run)
+    install_missing
+    configure_and_build build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_TESTS=OFF
+    shift
+    ./build/run/zarvel "$@"
+    ;;
+  bench)
+    install_missing
+    configure_and_build build/bench -DCMAKE_BUILD_TYPE=Release -DZARVEL_TESTS=OFF -DZARVEL_BENCH=ON
+    ./build/bench/bench/zarvel_bench
+    ;;
+  *)
+    echo "usage: $0 test | run | bench" >&2
+    exit 2
+    ;;
+esac
