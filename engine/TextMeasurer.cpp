@@ -12,17 +12,10 @@ std::unique_ptr<TextMeasurer>& installed() {
 // Decodes one code point at `i`; an invalid byte counts as one replacement character.
 char32_t decodeAt(const std::string& s, std::size_t i, std::size_t& len) {
     const auto b = static_cast<unsigned char>(s[i]);
-    int need = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-    if (need < 0 || i + need >= s.size() + (need == 0 ? 1 : 0)) {
-        if (need != 0) {
-            len = 1;
-            return 0xFFFD;
-        }
-    }
-    if (need == 0) {
-        len = 1;
-        return b;
-    }
+    const int need = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+    len = 1;
+    if (need == 0) return b;
+    if (need < 0 || i + static_cast<std::size_t>(need) >= s.size()) return 0xFFFD;
     char32_t cp = b & (0x3F >> need);
     for (int k = 1; k <= need; ++k) {
         const auto c = static_cast<unsigned char>(s[i + k]);
