@@ -179,6 +179,8 @@ protected:
     Node();
     // Appends this kind's part of a dump line (" key=value" items).
     virtual void dumpProperties(std::string& out, const DumpOptions& options) const;
+    // True when the content size comes from measuring text (left out of snapshot dumps).
+    virtual bool hasMeasuredSize() const { return false; }
 
 private:
     void insertChild(Node* child);
