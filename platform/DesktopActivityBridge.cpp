@@ -9,6 +9,10 @@
 namespace platform {
 
 namespace {
+// Stepped time adds 1/60 s many times over; a due time that rounding leaves a hair ahead of the
+// clock still belongs to this step.
+constexpr double kDueSlack = 1e-3;
+
 long currentUtcOffset() {
     std::time_t now = engine::Clock::instance()->nowTime();
     std::tm local{};
@@ -60,7 +64,7 @@ void DesktopActivityBridge::step() {
     while (inFront_) {
         auto it = std::find_if(queue_.begin(), queue_.end(),
                                [shownBefore](const Pending& p) { return p.seq < shownBefore; });
-        if (it == queue_.end() || it->due > now) break;
+        if (it == queue_.end() || it->due > now + kDueSlack) break;
         Pending due = std::move(*it);
         queue_.erase(it);
         if (handler_) handler_->onLocalNotificationWithAppActive(due.tag, due.payload);
