@@ -228,7 +228,7 @@ void EventDispatcher::reset() {
     swallowedTouches_.clear();
     for (Touch* t : touches) t->release();
     recorded_.clear();
-    recording_ = false;
+    recording_ = true;
 }
 
 // --- ordering
@@ -430,7 +430,10 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, const std::st
 }
 
 void EventDispatcher::dispatchCustom(const std::string& name, const void* data, const std::string* text) {
-    if (recording_) recorded_.push_back(RecordedEvent{name, text ? *text : std::string()});
+    if (recording_) {
+        if (recorded_.size() >= kRecordLimit) recorded_.erase(recorded_.begin());
+        recorded_.push_back(RecordedEvent{name, text ? *text : std::string()});
+    }
     ++depth_;
     CustomEvent event(name, data, text);
     std::vector<EventListener*> order;

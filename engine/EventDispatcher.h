@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -59,7 +60,9 @@ public:
     // The event's data points at the text's characters, valid only during the dispatch.
     void dispatchCustomEvent(const std::string& name, const std::string& text);
 
-    // For tests: every custom dispatch (name, text data) while recording is on.
+    // For tests: custom dispatches (name, text data), the latest kRecordLimit of them. On by
+    // default so a fresh director records from its first event; events are rare, the copy cheap.
+    static constexpr std::size_t kRecordLimit = 1000;
     void setRecording(bool on) { recording_ = on; }
     const std::vector<RecordedEvent>& recordedEvents() const { return recorded_; }
     void clearRecording() { recorded_.clear(); }
@@ -85,7 +88,7 @@ private:
     std::uint64_t nextSeq_ = 1;
     int depth_ = 0;  // nesting of dispatches; removal is deferred while > 0
     bool needsSweep_ = false;
-    bool recording_ = false;
+    bool recording_ = true;
 };
 
 }  // namespace engine
