@@ -90,6 +90,7 @@ bool ResourceManifest::load(const std::string& path) {
     pictures_.clear();
     frames_.clear();
     sounds_.clear();
+    externals_.clear();
     problems_.clear();
     if (path.empty()) return false;
     Bytes data;
@@ -99,11 +100,10 @@ bool ResourceManifest::load(const std::string& path) {
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        const auto hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
         std::istringstream in(line);
         std::vector<std::string> f;
-        for (std::string w; in >> w;) f.push_back(w);
+        // A field starting with "#" begins a comment; colours ("fill=#ffffff") sit after "=".
+        for (std::string w; in >> w && w[0] != '#';) f.push_back(w);
         if (f.empty()) continue;
         bool ok = false;
         if (f[0] == "picture" && f.size() >= 3) {
@@ -121,6 +121,9 @@ bool ResourceManifest::load(const std::string& path) {
             Sound s{f[1]};
             ok = parsePositive(f[2], s.seconds) && parsePositive(f[3], s.hz);
             if (ok) sounds_.push_back(s);
+        } else if (f[0] == "external" && f.size() == 2) {
+            externals_.push_back(f[1]);
+            ok = true;
         }
         if (!ok) problems_.push_back("line " + std::to_string(number) + ": " + line);
     }

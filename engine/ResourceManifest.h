@@ -41,6 +41,8 @@ public:
     const std::vector<Picture>& pictures() const { return pictures_; }
     const std::vector<FrameSeries>& frameSeries() const { return frames_; }
     const std::vector<Sound>& sounds() const { return sounds_; }
+    // Names the code uses that are not shipped (files the app writes itself), exact or as patterns.
+    const std::vector<std::string>& externals() const { return externals_; }
     const std::vector<std::string>& problems() const { return problems_; }
     // Seconds, or -1 when the sound is not listed. Looked up by name, then by its last path part.
     double soundDuration(const std::string& name) const;
@@ -49,6 +51,7 @@ private:
     std::vector<Picture> pictures_;
     std::vector<FrameSeries> frames_;
     std::vector<Sound> sounds_;
+    std::vector<std::string> externals_;
     std::vector<std::string> problems_;
 };
 
