@@ -5,6 +5,8 @@
 #include "support/ScratchDir.h"
 #include "engine/FileUtils.h"
 #include "engine/FontRegistry.h"
+#include "engine/Image.h"
+#include "engine/ResourceManifest.h"
 #include "res/ResourceCheck.h"
 
 namespace {
@@ -102,4 +104,35 @@ TEST_F(ResourcesTest, ReportsEachMissingNameOnATemporaryTree) {
                "default DejaVuSans.ttf\nfonts/Known.otf DejaVuSans.ttf\nfonts/Unknown_30.fnt DejaVuSans.ttf 30\n");
     EXPECT_TRUE(ResourceCheck::run(tree.path(), tree.path() + "res").empty())
         << join(ResourceCheck::run(tree.path(), tree.path() + "res"));
+}
+
+TEST_F(ResourcesTest, GeneratedPicturesDecodeAtTheirManifestSize) {
+    const std::string res = std::string(ZARVEL_SOURCE_DIR) + "/res/";
+    engine::ResourceManifest manifest;
+    ASSERT_TRUE(manifest.load(res + "manifest.txt"));
+    ASSERT_FALSE(manifest.pictures().empty());
+    for (const auto& p : manifest.pictures()) {
+        SCOPED_TRACE(p.name);
+        engine::Image image;
+        ASSERT_TRUE(image.initWithFile(res + p.name)) << image.getError();
+        const bool ninePatch = p.name.size() > 6 && p.name.compare(p.name.size() - 6, 6, ".9.png") == 0;
+        EXPECT_EQ(image.getWidth(), p.width + (ninePatch ? 2 : 0));
+        EXPECT_EQ(image.getHeight(), p.height + (ninePatch ? 2 : 0));
+        if (ninePatch) {
+            // The corner is clear and the stretch markers are opaque black.
+            const auto& px = image.getPixels();
+            EXPECT_EQ(px[3], 0);
+            bool marker = false;
+            for (int x = 1; x <= p.width; ++x) marker |= px[x * 4 + 3] == 255 && px[x * 4] == 0;
+            EXPECT_TRUE(marker);
+        }
+    }
+    for (const auto& s : manifest.sounds()) {
+        SCOPED_TRACE(s.name);
+        engine::Bytes head;
+        ASSERT_TRUE(engine::FileUtils::getInstance()->getDataFromFile(res + s.name, head));
+        // An MP3 frame sync or an ID3 tag at the start.
+        ASSERT_GE(head.size(), 3u);
+        EXPECT_TRUE((head[0] == 0xFF && (head[1] & 0xE0) == 0xE0) || (head[0] == 'I' && head[1] == 'D' && head[2] == '3'));
+    }
 }
