@@ -25,7 +25,7 @@ TEST_F(LabelTest, ContentSizeRules) {
         {"a very long text that wraps", Size(200, 100), Size(200, 100)},  // both: exactly the dimensions
     };
     for (const Case& c : cases) {
-        Label* l = Label::createWithTTF(c.text, "fonts/Roboto-Regular.ttf", 20, c.dimensions);
+        Label* l = Label::createWithTTF(c.text, "fonts/ITCAvantGardeStd-Bk.otf", 20, c.dimensions);
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(l->getContentSize(), c.expected) << '"' << c.text << "\" in " << c.dimensions.width << "x"
                                                    << c.dimensions.height;
