@@ -346,6 +346,87 @@ TEST_F(SampleServerTest, UnknownPathsWrongMethodsAndBadBodies) {
     EXPECT_EQ(res->status, 404);
 }
 
+TEST_F(SampleServerTest, TheEditorsChainGetsItsSuccessWordsAndIds) {
+    // Building needs the owner signed in on this server.
+    const std::string game =
+        R"({"description":"My Cup","brackets_quantity":"2","category_id":"3","topic_id":"3",)"
+        R"("start_date":"2023-11-15 10:00:00","end_date":"2023-11-16 10:00:00","access_code":"MYCUP",)"
+        R"("entry_fee":"10","players":"4","places_paid":"1","byob_type":"fantasy","privacy":"public",)"
+        R"("first_round_only":"1","owner_id":"1","status":"open","type":"live","duration_per_round":"1",)"
+        R"("actual_round":"1","game_style":"brackets"})";
+    EXPECT_EQ(post("games_create", game).status, 403);
+    signIn();
+
+    EXPECT_EQ(post("verify_access_code", R"({"access_code":"MYCUP"})").text("code"), "ACCESS_CODE_SUCCESS");
+    EXPECT_NE(post("verify_access_code", R"({"access_code":"ANNA8"})").text("code"), "ACCESS_CODE_SUCCESS");
+
+    Reply topic = post("topics_create", R"({"category_id":"3","description":"Office","private":"1"})");
+    ASSERT_EQ(topic.status, 200);
+    const std::string topicId = topic.text("id");
+    auto item = [&](const char* name) {
+        Reply r = post("items_create", std::string(R"({"description":")") + name +
+                                           R"(","information":"","long_description":"","url":"","topic_id":")" +
+                                           topicId + R"("})");
+        EXPECT_EQ(r.text("code"), "ITEMS_SUCCESS");
+        return r.text("id");
+    };
+    const std::string a = item("Desk A"), b = item("Desk B");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(post("item_image", R"({"picture":"data:image/png;base64,AAAA","item_id":")" + a + R"("})").text("code"),
+              "ITEM_PICTURE_SUCCESS");
+
+    Reply created = post("games_create", game);
+    ASSERT_EQ(created.text("code"), "GAMES_SUCCESS");
+    const std::string gameId = created.text("id");
+    // The code is taken now.
+    EXPECT_EQ(post("games_create", game).status, 409);
+    Reply match = post("matches", R"({"game_id":")" + gameId + R"(","item_id_1":")" + a + R"(","item_id_2":")" + b +
+                                      R"(","right_answer":"0","round_number":"1"})");
+    EXPECT_EQ(match.text("code"), "MATCHES_SUCCESS");
+
+    Reply items = post("items_topic", R"({"topic_id":")" + topicId + R"("})");
+    ASSERT_TRUE(items.json.IsObject() && items.json["items"].IsArray());
+    EXPECT_EQ(items.json["items"].Size(), 2u);
+    EXPECT_EQ(member(items.json["items"][0], "description"), "Desk A");
+
+    Reply matches = post("games/match", R"({"game_id":")" + gameId + R"("})");
+    ASSERT_TRUE(matches.json.IsArray());
+    ASSERT_EQ(matches.json.Size(), 1u);
+    EXPECT_EQ(member(matches.json[0]["detail"]["items"][1], "item_description"), "Desk B");
+    EXPECT_EQ(gameIds(R"({"user_id":"1","type":"live","byob_type":"fantasy"})"),
+              (std::vector<std::string>{"8", gameId}));
+
+    // Only the owner closes a game; anyone who pays adds a player and BB$ to the pot.
+    EXPECT_EQ(post("add_end_edition", R"({"game_id":"7","end_edition":"2023-11-15 10:00:00"})").status, 403);
+    EXPECT_EQ(post("add_player", R"({"game_id":"7","players":"1"})").status, 200);
+    EXPECT_EQ(post("add_bb_pool", R"({"game_id":"7","bb_in_pool":"100"})").status, 200);
+    Reply seven = post("games", R"({"id":"7"})");
+    EXPECT_EQ(member(seven.json[0], "actual_players"), "4");
+    EXPECT_EQ(member(seven.json[0], "bb_in_pool"), "400");
+}
+
+TEST_F(SampleServerTest, RecoveryProfileAndSocialSignInReplies) {
+    EXPECT_EQ(post("recovery", R"({"email":"sample@example.com"})").text("code"), "RECOVERY_SUCCESS");
+    EXPECT_EQ(post("recovery", R"({"email":"nobody@example.com"})").status, 404);
+    // A Facebook token cannot be checked here, so it signs nobody in.
+    EXPECT_EQ(post("login_facebook", R"({"social_token":"anything"})").status, 401);
+
+    const char* profile = R"({"email":"sam@example.com","password":"","first_name":"Sammy","last_name":"P"})";
+    EXPECT_EQ(post("edit_profile", profile).status, 401);
+    signIn();
+    EXPECT_EQ(post("edit_profile", profile).text("code"), "EDIT_PROFILE_SUCCESS");
+    // An empty password keeps the old one.
+    Reply again = post("login", R"({"username":"sample","password":"test-pass"})");
+    EXPECT_EQ(again.text("first_name"), "Sammy");
+    EXPECT_EQ(again.text("email"), "sam@example.com");
+
+    Reply apple = post("register_apple_id", R"({"apple_id":"apple.123","device_token":"t"})");
+    EXPECT_EQ(apple.status, 200);
+    EXPECT_EQ(apple.text("email"), "");
+    for (const char* key : {"user_id", "bb", "prized", "first_name", "last_name"}) EXPECT_NE(apple.text(key), "<none>");
+    EXPECT_EQ(post("register_apple_id", R"({"apple_id":"apple.123"})").text("user_id"), apple.text("user_id"));
+}
+
 TEST(SampleServerDates, AreWrittenInTheFixedZoneWhateverTheProcessZone) {
     EXPECT_EQ(SampleData::formatDate(kStart), "2023-11-14 17:13:20");
     // Mid-July: no daylight saving in the game's zone.

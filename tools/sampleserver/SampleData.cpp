@@ -266,6 +266,18 @@ bool readArray(const std::string& dir, const char* name, rapidjson::Document& do
 
 bool SampleData::load(const SampleOptions& options, std::string& error) {
     std::lock_guard<std::mutex> lock(mutex_);
+    // A failed load may have filled some lists; a new one starts from nothing.
+    categories_.clear();
+    topics_.clear();
+    items_.clear();
+    games_.clear();
+    accounts_.clear();
+    votes_.clear();
+    messages_.clear();
+    results_.clear();
+    faqs_.clear();
+    signedIn_.clear();
+    nextItem_ = nextGame_ = nextMatch_ = nextTopic_ = nextMessage_ = nextAccount_ = 1;
     start_ = options.startTime != 0 ? options.startTime : std::time(nullptr);
     const std::string& dir = options.dataDir;
     rapidjson::Document doc;
