@@ -74,7 +74,6 @@ FixtureServer::~FixtureServer() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
-        waiter_ = nullptr;
     }
     heldCv_.notify_all();
     server_->stop();
@@ -160,20 +159,20 @@ void FixtureServer::stopListening() { server_->stop(); }
 
 bool FixtureServer::waitForClient(engine::HttpClient* client, double maxSeconds) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(waiterMutex_);
         waiter_ = client;
     }
-    return client->waitUntilQuiet(maxSeconds, [this] { return heldCount(); });
+    bool quiet = client->waitUntilQuiet(maxSeconds, [this] { return heldCount(); });
+    // Only a waiting client is woken, so a client destroyed later is never touched.
+    std::lock_guard<std::mutex> lock(waiterMutex_);
+    waiter_ = nullptr;
+    return quiet;
 }
 
 void FixtureServer::notifyHoldChanged() {
-    engine::HttpClient* client;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        client = waiter_;
-    }
-    // Outside our lock: the waiter reads heldCount() under the client's lock.
-    if (client) client->wakeWaiters();
+    // Not under mutex_: the waiter reads heldCount() while it holds the client's lock.
+    std::lock_guard<std::mutex> lock(waiterMutex_);
+    if (waiter_) waiter_->wakeWaiters();
 }
 
 void FixtureServer::handle(const httplib::Request& req, httplib::Response& res) {

@@ -107,5 +107,6 @@ private:
     std::vector<Request> requests_;
     std::list<Held> held_;
     bool stopping_ = false;
+    std::mutex waiterMutex_;  // taken before the client's lock, never while holding mutex_
     engine::HttpClient* waiter_ = nullptr;
 };
