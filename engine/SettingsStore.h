@@ -59,6 +59,7 @@ public:
     static std::string encode(const std::map<std::string, std::string>& values);
     static bool decode(const std::string& bytes, std::map<std::string, std::string>& out);
 
+    // A store apart from the shared one, read from `path` at once.
     explicit SettingsStore(std::string path);
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
