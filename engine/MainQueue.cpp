@@ -16,12 +16,12 @@ void MainQueue::post(std::function<void()> fn) {
 }
 
 void MainQueue::drain() {
+    std::unique_lock<std::mutex> lock(g_mutex);
+    // Checked before building the batch: a deque allocates when built, and an idle frame must not.
+    if (g_queue.empty()) return;
     std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (g_queue.empty()) return;
-        batch.swap(g_queue);
-    }
+    batch.swap(g_queue);
+    lock.unlock();
     for (auto& fn : batch) fn();
 }
 

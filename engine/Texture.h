@@ -13,7 +13,11 @@ class Image;
 // by the sprites that use it.
 class Texture : public Ref {
 public:
+    // Autoreleased; null when the image holds no picture.
     static Texture* createWithImage(Image* image, const std::string& key);
+    bool initWithImage(Image* image, const std::string& key);
+
+    bool hasAlpha() const { return hasAlpha_; }
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -23,6 +27,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
+    bool hasAlpha_ = false;
     Bytes pixels_;
     std::string key_;
 };

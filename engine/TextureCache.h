@@ -40,6 +40,8 @@ public:
 
 private:
     TextureCache() = default;
+    Texture* store(Image* image, const std::string& key);
+    void recordFailure(const std::string& name, const std::string& reason);
     std::map<std::string, Texture*> textures_;
     std::vector<FailedLoad> failed_;
 };
