@@ -58,7 +58,6 @@ void EngineTest::SetUp() {
     files->setSearchPaths({"res/"});
     files->setWritablePath(writablePath_);
     installFreeTypeMeasurer();
-    SettingsStore::setDefaultPath(writablePath_ + "settings.kv");
     platform_ = std::make_unique<FakePlatform>(writablePath_);
     platform::setCustomEventSink([](const std::string& name, const std::string& text) {
         Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, text);
@@ -92,7 +91,6 @@ void EngineTest::TearDown() {
     }
     ZVServerConfig::destroyInstance();
     SettingsStore::destroyInstance();
-    SettingsStore::setDefaultPath("");
     Animations::clear();
     SpriteFrames::clear();
     TextureCache::destroyInstance();
