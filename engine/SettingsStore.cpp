@@ -1,5 +1,7 @@
 #include "engine/SettingsStore.h"
 
+#include "engine/Application.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 #include <cerrno>
@@ -17,7 +19,6 @@ namespace {
 const char kHeaderWord[] = "zarvel-settings 1 ";
 
 std::unique_ptr<SettingsStore> g_instance;
-std::string g_defaultPath;
 SettingsStore::BeforeRenameHook g_beforeRename;
 
 template <typename T>
@@ -81,14 +82,21 @@ std::string numberText(T value, int precision) {
     return std::string(buf, res.ptr);
 }
 
+// Sets written without a flush (paid bets, submitted picks) must survive a kill in the background.
+void registerBackgroundFlush() {
+    Application::setBackgroundFlush([] {
+        if (g_instance) g_instance->flush();
+    });
+}
+
 }  // namespace
 
 // --- instance
 
 SettingsStore* SettingsStore::getInstance() {
     if (!g_instance) {
-        std::string path = g_defaultPath.empty() ? std::string("settings.kv") : g_defaultPath;
-        g_instance.reset(new SettingsStore(path));
+        g_instance.reset(new SettingsStore(FileUtils::getInstance()->getWritablePath() + "settings.kv"));
+        registerBackgroundFlush();
     }
     return g_instance.get();
 }
@@ -98,10 +106,9 @@ void SettingsStore::destroyInstance() { g_instance.reset(); }
 SettingsStore* SettingsStore::open(const std::string& path) {
     g_instance.reset();
     g_instance.reset(new SettingsStore(path));
+    registerBackgroundFlush();
     return g_instance.get();
 }
-
-void SettingsStore::setDefaultPath(const std::string& path) { g_defaultPath = path; }
 
 void SettingsStore::setBeforeRenameHook(BeforeRenameHook hook) { g_beforeRename = std::move(hook); }
 

@@ -14,14 +14,13 @@ namespace engine {
 class SettingsStore {
 public:
     // The shared store, opened from "settings.kv" in the writable folder on first use. Owned by
-    // the class; valid until destroyInstance() or open().
+    // the class; valid until destroyInstance() or open(). It flushes when the app goes to the
+    // background and at orderly exit.
     static SettingsStore* getInstance();
     // Drops the shared store without flushing (as a kill would); the next getInstance() reopens.
     static void destroyInstance();
     // Replaces the shared store with one read from `path` (unflushed sets of the old one are lost).
     static SettingsStore* open(const std::string& path);
-    // Where getInstance() opens when no store is open yet; empty means the writable folder.
-    static void setDefaultPath(const std::string& path);
 
     bool getBool(const std::string& key, bool def = false) const;
     int getInt(const std::string& key, int def = 0) const;
@@ -59,6 +58,7 @@ public:
     static std::string encode(const std::map<std::string, std::string>& values);
     static bool decode(const std::string& bytes, std::map<std::string, std::string>& out);
 
+    // A store apart from the shared one, read from `path` at once.
     explicit SettingsStore(std::string path);
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;

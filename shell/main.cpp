@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     Scene* scene = Scene::create();
     Size win = director->getWinSize();
     scene->addChild(ColorLayer::create(Color4B(20, 40, 80, 255)), -1, "background");
-    Label* title = Label::createWithTTF(std::string("Zarvel ") + zarvel::versionText(), "fonts/Roboto-Bold.ttf", 48);
+    Label* title = Label::createWithTTF(std::string("Zarvel ") + zarvel::versionText(), "fonts/ITCAvantGardeStd-Bold.otf", 48);
     title->setPosition(win.width / 2, win.height / 2);
     scene->addChild(title, 0, "title");
     director->runWithScene(scene);

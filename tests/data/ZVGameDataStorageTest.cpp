@@ -2,7 +2,7 @@
 
 #include "data/ZVGameDataStorage.h"
 #include "engine/SettingsStore.h"
-#include "support/ScratchFolder.h"
+#include "support/ScratchDir.h"
 
 #include <functional>
 
@@ -16,16 +16,15 @@ using Ids = std::vector<std::string>;
 class ZVGameDataStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(folder.path().empty());
-        SettingsStore::open(folder.file("settings.kv"));
+        SettingsStore::open(folder.path() + "settings.kv");
     }
     void TearDown() override { SettingsStore::destroyInstance(); }
 
     SettingsStore* settings() { return SettingsStore::getInstance(); }
     // Drops what was not flushed, as a killed app would.
-    void restartStore() { SettingsStore::open(folder.file("settings.kv")); }
+    void restartStore() { SettingsStore::open(folder.path() + "settings.kv"); }
 
-    ScratchFolder folder;
+    ScratchDir folder;
 };
 
 ZVGameDataStorage game57(const std::string& suffix = "") {

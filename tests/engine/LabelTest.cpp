@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "engine/Label.h"
+#include "engine/TextMeasurer.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
 
-class LabelTest : public EngineTest {};
+// The layout rules are checked with the fixed-advance measurer (0.5 x size per character, 1.2 x size
+// per line), so expected sizes are exact; real fonts are covered by the measurer's own tests.
+class LabelTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::TextMeasurer::setInstance(std::make_unique<engine::FixedAdvanceMeasurer>());
+    }
+};
 
 // Fixed advance at size 20: 10 points a character, 24 a line.
 TEST_F(LabelTest, ContentSizeRules) {
@@ -25,7 +34,7 @@ TEST_F(LabelTest, ContentSizeRules) {
         {"a very long text that wraps", Size(200, 100), Size(200, 100)},  // both: exactly the dimensions
     };
     for (const Case& c : cases) {
-        Label* l = Label::createWithTTF(c.text, "fonts/Roboto-Regular.ttf", 20, c.dimensions);
+        Label* l = Label::createWithTTF(c.text, "fonts/ITCAvantGardeStd-Bk.otf", 20, c.dimensions);
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(l->getContentSize(), c.expected) << '"' << c.text << "\" in " << c.dimensions.width << "x"
                                                    << c.dimensions.height;

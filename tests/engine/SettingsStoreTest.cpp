@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/SettingsStore.h"
-#include "support/ScratchFolder.h"
+#include "engine/Application.h"
+#include "engine/FileUtils.h"
+#include "support/ScratchDir.h"
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -11,20 +16,25 @@ using engine::SettingsStore;
 
 namespace {
 
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(folder.path().empty());
-        path = folder.file("settings.kv");
+        path = folder.path() + "settings.kv";
     }
     void TearDown() override {
         SettingsStore::setBeforeRenameHook(nullptr);
         SettingsStore::destroyInstance();
-        SettingsStore::setDefaultPath("");
+        engine::FileUtils::destroyInstance();
     }
     std::unique_ptr<SettingsStore> reopen() { return std::make_unique<SettingsStore>(path); }
 
-    ScratchFolder folder;
+    ScratchDir folder;
     std::string path;
 };
 
@@ -62,7 +72,7 @@ TEST_F(SettingsStoreTest, AnyNonEmptyKeyAndValueReadBackAfterFlushAndReopen) {
     EXPECT_EQ(store->keys(), expectedKeys);
     EXPECT_EQ(store->keys("chat:"), std::vector<std::string>{"chat:user:name"});
     EXPECT_FALSE(store->isDirty());
-    EXPECT_FALSE(ScratchFolder::exists(path + ".bad"));
+    EXPECT_FALSE(exists(path + ".bad"));
 }
 
 TEST_F(SettingsStoreTest, TypedValuesAreTextAndSurviveAReopenExactly) {
@@ -164,7 +174,7 @@ TEST_F(SettingsStoreTest, ACrashBeforeTheRenameLeavesTheOldFileWhole) {
         SettingsStore store(path);
         store.setString("a", "old");
         ASSERT_TRUE(store.flush());
-        before = ScratchFolder::read(path);
+        before = readFile(path);
 
         store.setString("a", "new");
         store.setString("b", "added");
@@ -173,7 +183,7 @@ TEST_F(SettingsStoreTest, ACrashBeforeTheRenameLeavesTheOldFileWhole) {
             reached = true;
             // The new state is complete on disk beside the old file.
             std::map<std::string, std::string> pending;
-            EXPECT_TRUE(SettingsStore::decode(ScratchFolder::read(temp), pending));
+            EXPECT_TRUE(SettingsStore::decode(readFile(temp), pending));
             EXPECT_EQ(pending.size(), 2u);
             return false;
         });
@@ -182,18 +192,18 @@ TEST_F(SettingsStoreTest, ACrashBeforeTheRenameLeavesTheOldFileWhole) {
         EXPECT_TRUE(store.isDirty());
         SettingsStore::setBeforeRenameHook(nullptr);
     }
-    EXPECT_EQ(ScratchFolder::read(path), before);
+    EXPECT_EQ(readFile(path), before);
     {
         auto store = reopen();
         EXPECT_EQ(store->getString("a"), "old");
         EXPECT_FALSE(store->hasKey("b"));
-        EXPECT_FALSE(ScratchFolder::exists(path + ".bad"));
+        EXPECT_FALSE(exists(path + ".bad"));
         // The leftover temporary file does not stop the next flush.
         store->setString("a", "again");
         ASSERT_TRUE(store->flush());
     }
     EXPECT_EQ(reopen()->getString("a"), "again");
-    EXPECT_FALSE(ScratchFolder::exists(path + ".tmp"));
+    EXPECT_FALSE(exists(path + ".tmp"));
 }
 
 TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsSetAsideAndTheStoreStartsEmpty) {
@@ -219,12 +229,12 @@ TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsSetAsideAndTheStoreStartsEmpty)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path + ".bad");
-        ScratchFolder::write(path, c.bytes);
+        folder.write("settings.kv", c.bytes);
         {
             SettingsStore store(path);
             EXPECT_TRUE(store.keys().empty());
-            EXPECT_FALSE(ScratchFolder::exists(path));
-            EXPECT_EQ(ScratchFolder::read(path + ".bad"), c.bytes);
+            EXPECT_FALSE(exists(path));
+            EXPECT_EQ(readFile(path + ".bad"), c.bytes);
             store.setString("fresh", "yes");
             ASSERT_TRUE(store.flush());
         }
@@ -235,11 +245,11 @@ TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsSetAsideAndTheStoreStartsEmpty)
     std::filesystem::remove(path + ".bad");
     SettingsStore store(path);
     EXPECT_TRUE(store.keys().empty());
-    EXPECT_FALSE(ScratchFolder::exists(path + ".bad"));
+    EXPECT_FALSE(exists(path + ".bad"));
 }
 
-TEST_F(SettingsStoreTest, TheSharedStoreOpensItsDefaultPathAndDropsUnflushedSetsWhenDestroyed) {
-    SettingsStore::setDefaultPath(path);
+TEST_F(SettingsStoreTest, TheSharedStoreOpensInTheWritableFolderAndDropsUnflushedSetsWhenDestroyed) {
+    engine::FileUtils::getInstance()->setWritablePath(folder.path());
     SettingsStore* store = SettingsStore::getInstance();
     EXPECT_EQ(store->path(), path);
     EXPECT_EQ(SettingsStore::getInstance(), store);
@@ -254,15 +264,27 @@ TEST_F(SettingsStoreTest, TheSharedStoreOpensItsDefaultPathAndDropsUnflushedSets
     EXPECT_FALSE(store->hasKey("unflushed"));
     EXPECT_EQ(store->flushCount(), 0u);
 
-    const std::string other = folder.file("other.kv");
+    const std::string other = folder.path() + "other.kv";
     SettingsStore* opened = SettingsStore::open(other);
     EXPECT_EQ(SettingsStore::getInstance(), opened);
     EXPECT_EQ(opened->path(), other);
     EXPECT_FALSE(opened->hasKey("flushed"));
 }
 
+TEST_F(SettingsStoreTest, GoingToTheBackgroundFlushesTheSharedStore) {
+    struct App : engine::Application {
+        bool applicationDidFinishLaunching() override { return true; }
+    } app;
+    SettingsStore* store = SettingsStore::open(path);
+    store->setBool("paid", true);
+    app.enterBackground();
+    EXPECT_FALSE(store->isDirty());
+    SettingsStore::destroyInstance();
+    EXPECT_TRUE(SettingsStore::open(path)->getBool("paid", false));
+}
+
 TEST_F(SettingsStoreTest, AFlushIntoAMissingFolderFailsAndKeepsTheChanges) {
-    SettingsStore store(folder.file("no-such-folder/settings.kv"));
+    SettingsStore store(folder.path() + "no-such-folder/settings.kv");
     store.setInt("k", 1);
     EXPECT_FALSE(store.flush());
     EXPECT_TRUE(store.isDirty());

@@ -6,7 +6,24 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/ZVServerConfig.h"
+#include "engine/Animation.h"
+#include "engine/AudioEngine.h"
+#include "engine/SpriteFrame.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/FontRegistry.h"
 #include "engine/FrameHooks.h"
+#include "engine/FreeTypeMeasurer.h"
+#include "engine/HttpClient.h"
+#include "engine/ResourceManifest.h"
+#include "engine/SettingsStore.h"
+#include "engine/TextMeasurer.h"
+#include "engine/TextureCache.h"
+#include "platform/CustomEventSink.h"
+#include "platform/Services.h"
+#include "support/FakePlatform.h"
+#include "support/FixtureServer.h"
 #include "engine/Log.h"
 #include "engine/MainQueue.h"
 #include "engine/Random.h"
@@ -36,6 +53,24 @@ void EngineTest::SetUp() {
     if (char* dir = mkdtemp(templ)) writablePath_ = std::string(dir) + "/";
     ASSERT_FALSE(writablePath_.empty()) << "no temporary folder";
 
+    FileUtils* files = FileUtils::getInstance();
+    files->setResourceRoot(std::string(ZARVEL_SOURCE_DIR) + "/");
+    files->setSearchPaths({"res/"});
+    files->setWritablePath(writablePath_);
+    installFreeTypeMeasurer();
+    platform_ = std::make_unique<FakePlatform>(writablePath_);
+    platform::setCustomEventSink([](const std::string& name, const std::string& text) {
+        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, text);
+    });
+    addBeforeStepHook([this] {
+        if (server_) {
+            server_->pump();
+            server_->waitForClient(HttpClient::getInstance(), 5.0);
+        } else {
+            HttpClient::getInstance()->waitUntilQuiet(5.0);
+        }
+    });
+
     Director* director = Director::getInstance();
     director->setView(View::create("zarvel", frameSize()));
     director->setAnimationInterval(1.0 / 60.0);
@@ -43,10 +78,30 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+    HttpClient::getInstance()->shutdown();
     Director::destroyInstance();
     ReleasePool::drain();
     MainQueue::clear();
     FrameHooks::clear();
+    HttpClient::destroyInstance();
+    server_.reset();
+    if (getenv("ZARVEL_API_BASE")) {
+        unsetenv("ZARVEL_API_BASE");
+        unsetenv("ZARVEL_SITE_ROOT");
+    }
+    ZVServerConfig::destroyInstance();
+    SettingsStore::destroyInstance();
+    Animations::clear();
+    SpriteFrames::clear();
+    TextureCache::destroyInstance();
+    AudioEngine::reset();
+    FontRegistry::reset();
+    ResourceManifest::reset();
+    TextMeasurer::setInstance(nullptr);
+    FileUtils::destroyInstance();
+    platform::setCustomEventSink(nullptr);
+    platform_.reset();
+    beforeStep_.clear();
     Clock::setInstance(nullptr);
     setLogSink(nullptr);
     input_.reset();
@@ -57,6 +112,32 @@ void EngineTest::TearDown() {
         std::error_code ec;
         std::filesystem::remove_all(writablePath_, ec);
     }
+}
+
+FixtureServer& EngineTest::server() {
+    if (!server_) {
+        server_ = std::make_unique<FixtureServer>();
+        setenv("ZARVEL_API_BASE", (server_->baseUrl() + "api/v1/").c_str(), 1);
+        setenv("ZARVEL_SITE_ROOT", server_->baseUrl().c_str(), 1);
+        ZVServerConfig::destroyInstance();
+    }
+    return *server_;
+}
+
+void EngineTest::settleHttp(double maxSeconds) {
+    HttpClient* client = HttpClient::getInstance();
+    // Held replies count as progress here: wait for the client to finish or time out every transfer.
+    client->waitUntilQuiet(maxSeconds);
+    stepFrame();
+}
+
+SettingsStore& EngineTest::settings() { return *SettingsStore::getInstance(); }
+
+int EngineTest::flushCount() { return static_cast<int>(settings().flushCount()); }
+
+void EngineTest::restartStore() {
+    SettingsStore::destroyInstance();
+    SettingsStore::getInstance();
 }
 
 void EngineTest::registerSecret(const std::string& text) {

@@ -13,9 +13,12 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Types.h"
+#include "support/FakePlatform.h"
+#include "support/FixtureServer.h"
 
 namespace engine {
 class InputMethodDelegate;
+class SettingsStore;
 }
 
 // Each test gets a booted headless director (frame 750 x 1334 unless a subclass says otherwise), the
@@ -97,6 +100,20 @@ protected:
     bool isKeyboardShown() const;
     std::vector<DispatchedEvent> dispatchedEvents() const;
 
+    // --- services
+    // The fake platform services, installed for every test.
+    FakePlatform& platform() { return *platform_; }
+    // The loopback server, started on first use; the game's API base URL and site root point at it.
+    FixtureServer& server();
+    // Before each step the harness waits (bounded) until no HTTP transfer can progress without the
+    // test; this also waits for held transfers until the client's own time-out ends them.
+    void settleHttp(double maxSeconds = 35.0);
+    // The settings store of the test's writable folder.
+    engine::SettingsStore& settings();
+    int flushCount();
+    // Drops the store without flushing and reopens it from its file, as after a crash.
+    void restartStore();
+
     // --- inspection
     const std::string& writablePath() const { return writablePath_; }
     const std::vector<std::string>& logLines() const { return logLines_; }
@@ -115,6 +132,8 @@ private:
     std::vector<std::string> logLines_;
     std::vector<std::string> secrets_;
     std::string writablePath_;
+    std::unique_ptr<FakePlatform> platform_;
+    std::unique_ptr<FixtureServer> server_;
 };
 
 // The same fixture for each frame size given to INSTANTIATE_TEST_SUITE_P.
