@@ -11,13 +11,8 @@ using engine::Event;
 using engine::Touch;
 
 KWSimpleImageBtn* KWSimpleImageBtn::create(const std::string& fileName) {
-    auto* button = new (std::nothrow) KWSimpleImageBtn();
-    if (button && button->initWithFileName(fileName)) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return engine::finishCreate(new (std::nothrow) KWSimpleImageBtn(),
+                                [&](KWSimpleImageBtn* b) { return b->initWithFileName(fileName); });
 }
 
 bool KWSimpleImageBtn::initWithFileName(const std::string& fileName) {

@@ -3,13 +3,8 @@
 #include <new>
 
 KWSwichBtn* KWSwichBtn::create(const std::string& first, const std::string& second) {
-    auto* button = new (std::nothrow) KWSwichBtn();
-    if (button && button->initWithFiles(first, second)) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return engine::finishCreate(new (std::nothrow) KWSwichBtn(),
+                                [&](KWSwichBtn* b) { return b->initWithFiles(first, second); });
 }
 
 bool KWSwichBtn::initWithFiles(const std::string& first, const std::string& second) {

@@ -6,13 +6,7 @@
 #include "engine/EventDispatcher.h"
 
 ZVBlockLayer* ZVBlockLayer::create() {
-    auto* layer = new (std::nothrow) ZVBlockLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::finishCreate(new (std::nothrow) ZVBlockLayer(), [](ZVBlockLayer* l) { return l->init(); });
 }
 
 bool ZVBlockLayer::init() {
