@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
@@ -12,13 +13,7 @@
 using namespace engine;
 
 WheelPicker* WheelPicker::create(const Size& size, const std::string& fontFile) {
-    auto* p = new WheelPicker();
-    if (p->init(size, fontFile)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return engine::finishCreate(new (std::nothrow) WheelPicker(), [&](WheelPicker* p) { return p->init(size, fontFile); });
 }
 
 WheelPicker::~WheelPicker() {
