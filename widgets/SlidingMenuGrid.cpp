@@ -17,13 +17,9 @@ constexpr float kPageMoveSeconds = 0.3f;
 
 SlidingMenuGrid* SlidingMenuGrid::createWithArray(const std::vector<MenuItem*>& items, int cols, int rows,
                                                   const Vec2& position, const Vec2& spacing, bool vertical) {
-    auto* grid = new SlidingMenuGrid();
-    if (!grid->initWithArray(items, cols, rows, position, spacing, vertical)) {
-        delete grid;
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
+    return finishCreate(new SlidingMenuGrid(), [&](SlidingMenuGrid* g) {
+        return g->initWithArray(items, cols, rows, position, spacing, vertical);
+    });
 }
 
 SlidingMenuGrid::~SlidingMenuGrid() { delegate_ = nullptr; }
