@@ -24,13 +24,7 @@ float bmFontSize(const std::string& file) {
 
 Label* Label::make(FontKind kind, const std::string& text, const std::string& font, float size,
                    const Size& dimensions, TextHAlignment h, TextVAlignment v) {
-    Label* l = new (std::nothrow) Label();
-    if (l && l->initWith(kind, text, font, size, dimensions, h, v)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(new (std::nothrow) Label(), [&](Label* l) { return l->initWith(kind, text, font, size, dimensions, h, v); });
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float size, const Size& dimensions,
