@@ -44,7 +44,10 @@ case "$cmd" in
     install_missing
     configure_and_build build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_TESTS=OFF
     shift
-    ./build/run/zarvel "$@"
+    # A picture of each screen the run reaches.
+    rm -rf build/run/screens
+    mkdir -p build/run/screens
+    ./build/run/zarvel --screens build/run/screens "$@"
     ;;
   bench)
     install_missing

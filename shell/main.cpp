@@ -9,6 +9,8 @@
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
+#include "shell/ScreenRecorder.h"
+#include "shell/Screenshot.h"
 
 namespace zarvel {
 const char* versionText();
@@ -18,6 +20,8 @@ using namespace engine;
 
 int main(int argc, char** argv) {
     double seconds = 3.0;
+    const char* screenshot = nullptr;
+    const char* screens = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::strtod(argv[++i], nullptr);
@@ -25,8 +29,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "zarvel: --seconds wants 0..3600\n");
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            screenshot = argv[++i];
+        } else if (std::strcmp(argv[i], "--screens") == 0 && i + 1 < argc) {
+            screens = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: zarvel [--seconds N]\n");
+            std::fprintf(stderr, "usage: zarvel [--seconds N] [--screenshot FILE] [--screens DIR]\n");
             return 2;
         }
     }
@@ -45,9 +53,17 @@ int main(int argc, char** argv) {
 
     const float dt = 1.f / 60.f;
     long frames = static_cast<long>(seconds * 60.0 + 0.5);
-    for (long i = 0; i < frames || i == 0; ++i) director->mainLoop(dt);
+    zarvel::ScreenRecorder recorder(screens ? screens : "");
+    for (long i = 0; i < frames || i == 0; ++i) {
+        director->mainLoop(dt);
+        if (screens) recorder.afterStep();
+    }
 
     std::fputs(director->getRunningScene()->dump().c_str(), stdout);
+    if (screenshot && !zarvel::writeScreenshot(screenshot)) {
+        Director::destroyInstance();
+        return 1;
+    }
     Director::destroyInstance();
     return 0;
 }
