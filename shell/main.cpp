@@ -18,6 +18,7 @@
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/FreeTypeMeasurer.h"
 #include "engine/HttpClient.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
@@ -51,7 +52,17 @@ struct Options {
 // Pictures of the screens the run reaches, when asked for.
 std::unique_ptr<zarvel::ScreenRecorder> g_recorder;
 
+// Resources come from "res/" beside the executable when it has one (an installed app), else from the
+// source tree the program was built from.
+void setUpResources() {
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isDirectoryExist(files->getResourceRoot() + "res")) files->setResourceRoot(ZARVEL_SOURCE_DIR);
+    files->setSearchPaths({"res/"});
+    installFreeTypeMeasurer();
+}
+
 void bootDirector(const Options& options) {
+    setUpResources();
     Director* director = Director::getInstance();
     director->setView(View::create("Zarvel", Size(750, 1334)));
     director->setAnimationInterval(1.0 / 60.0);
