@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "support/EngineTest.h"
 #include "support/PictureSnapshot.h"
+#include "widgets/KWCalendar.h"
 #include "widgets/KWSimpleImageBtn.h"
 #include "widgets/KWSwichBtn.h"
 #include "widgets/WheelPicker.h"
@@ -62,6 +63,28 @@ TEST_F(WidgetSnapshotTest, WheelPickerWithARowSelected) {
     runScene(scene);
     stepFrames(5);
     EXPECT_TRUE(pictureMatches(Renderer::renderRunningScene(), "render/wheel_picker.png"));
+}
+
+// The day numbers sit under the days' "pixel.png" tap areas, which the resources make opaque white,
+// so this picture shows a blank grid until those tap areas stop drawing.
+TEST_F(WidgetSnapshotTest, CalendarOnAFixedMonth) {
+    Scene* scene = sceneOnGrey();
+    KWCalendar* calendar = KWCalendar::create();
+    ASSERT_NE(calendar, nullptr);
+    scene->addChild(calendar);
+    calendar->setContentSize(Size(300, 340));
+    calendar->setPosition(160, 240);
+    std::tm date{};
+    date.tm_year = 2020 - 1900;
+    date.tm_mon = 2;
+    date.tm_mday = 14;
+    date.tm_hour = 18;
+    date.tm_min = 30;
+    date.tm_isdst = -1;
+    calendar->setDate(&date);
+    calendar->setSelectedDay(14);
+    runScene(scene);
+    EXPECT_TRUE(pictureMatches(Renderer::renderRunningScene(), "render/calendar.png"));
 }
 
 }  // namespace
