@@ -3,12 +3,7 @@
 #include "data/ZVJson.h"
 
 std::vector<LBoardItemData> LBoardItemData::loadFromString(const std::string& json) {
-    std::vector<LBoardItemData> result;
-    rapidjson::Document doc;
-    if (!ZVJson::parseArray(json, doc)) return result;
-
-    result.reserve(doc.Size());
-    for (const rapidjson::Value& e : doc.GetArray()) {
+    return ZVJson::readList<LBoardItemData>(json, [](const rapidjson::Value& e) {
         LBoardItemData record;
         record.user_id = ZVJson::stringMember(e, "user_id");
         record.username = ZVJson::stringMember(e, "username");
@@ -17,7 +12,6 @@ std::vector<LBoardItemData> LBoardItemData::loadFromString(const std::string& js
         record.right_answers = ZVJson::stringMember(e, "right_answers");
         record.wrong_answers = ZVJson::stringMember(e, "wrong_answers");
         record.bb = ZVJson::stringMember(e, "bb");
-        result.push_back(std::move(record));
-    }
-    return result;
+        return record;
+    });
 }

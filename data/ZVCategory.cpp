@@ -30,12 +30,7 @@ ZVCategory::RGB ZVCategory::parseColor(const std::string& color) {
 }
 
 std::vector<ZVCategory> ZVCategory::loadFromString(const std::string& json) {
-    std::vector<ZVCategory> result;
-    rapidjson::Document doc;
-    if (!ZVJson::parseArray(json, doc)) return result;
-
-    result.reserve(doc.Size());
-    for (const rapidjson::Value& e : doc.GetArray()) {
+    return ZVJson::readList<ZVCategory>(json, [](const rapidjson::Value& e) {
         ZVCategory category;
         category.id = ZVJson::stringMember(e, "id");
         category.description = ZVJson::stringMember(e, "description");
@@ -46,7 +41,6 @@ std::vector<ZVCategory> ZVCategory::loadFromString(const std::string& json) {
         category.icon_small2 = ZVJson::stringMember(e, "icon_small2");
         category.color_value = parseColor(category.color);
         if (category.description == "Custom") category.description = "Current";
-        result.push_back(std::move(category));
-    }
-    return result;
+        return category;
+    });
 }

@@ -15,12 +15,7 @@ bool leadingIntegerIsNonZero(const std::string& text) {
 }  // namespace
 
 std::vector<ZVGame> ZVGame::loadFromString(const std::string& json) {
-    std::vector<ZVGame> result;
-    rapidjson::Document doc;
-    if (!ZVJson::parseArray(json, doc)) return result;
-
-    result.reserve(doc.Size());
-    for (const rapidjson::Value& e : doc.GetArray()) {
+    return ZVJson::readList<ZVGame>(json, [](const rapidjson::Value& e) {
         ZVGame game;
         game.id = ZVJson::stringMember(e, "id");
         game.game_description = ZVJson::stringMember(e, "game_description");
@@ -43,7 +38,6 @@ std::vector<ZVGame> ZVGame::loadFromString(const std::string& json) {
         game.bb_in_pool = ZVJson::stringMember(e, "bb_in_pool");
         game.end_date = ZVJson::stringMember(e, "end_date");
         game.end_edition = ZVJson::stringMember(e, "end_edition");
-        result.push_back(std::move(game));
-    }
-    return result;
+        return game;
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -19,6 +20,18 @@ public:
 
     // Parses a reply whose root must be an array; false (document null) otherwise.
     static bool parseArray(const std::string& text, rapidjson::Document& doc);
+
+    // One record per element of a reply whose root must be an array, in order; an empty list when
+    // the text does not parse or its root is not an array.
+    template <typename Record, typename ReadElement>
+    static std::vector<Record> readList(const std::string& text, ReadElement readElement) {
+        std::vector<Record> result;
+        rapidjson::Document doc;
+        if (!parseArray(text, doc)) return result;
+        result.reserve(doc.Size());
+        for (const rapidjson::Value& element : doc.GetArray()) result.push_back(readElement(element));
+        return result;
+    }
 
     // The string member `key` of `object`, or "" when `object` is not an object, the
     // member is missing or is not a string. Embedded NULs are kept.

@@ -9,12 +9,7 @@ ZVTeam ZVMatch::getRealWinner() const {
 }
 
 std::vector<ZVMatch> ZVMatch::loadFromString(const std::string& json) {
-    std::vector<ZVMatch> result;
-    rapidjson::Document doc;
-    if (!ZVJson::parseArray(json, doc)) return result;
-
-    result.reserve(doc.Size());
-    for (const rapidjson::Value& element : doc.GetArray()) {
+    return ZVJson::readList<ZVMatch>(json, [](const rapidjson::Value& element) {
         ZVMatch match;
         match.finish_datetime = ZVJson::stringMember(element, "finish_datetime");
         match.round = ZVJson::stringMember(element, "round");
@@ -28,7 +23,6 @@ std::vector<ZVMatch> ZVMatch::loadFromString(const std::string& json) {
                 if (items->Size() > 1) match.team_b = ZVTeam(ZVJson::write((*items)[1]));
             }
         }
-        result.push_back(std::move(match));
-    }
-    return result;
+        return match;
+    });
 }

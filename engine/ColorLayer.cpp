@@ -12,13 +12,7 @@ ColorLayer* ColorLayer::create(const Color4B& color) {
 }
 
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
-    ColorLayer* l = new (std::nothrow) ColorLayer();
-    if (l && l->initWithColor(color, width, height)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(new (std::nothrow) ColorLayer(), [&](ColorLayer* l) { return l->initWithColor(color, width, height); });
 }
 
 bool ColorLayer::initWithColor(const Color4B& color, float width, float height) {

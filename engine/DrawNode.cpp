@@ -5,13 +5,7 @@
 namespace engine {
 
 DrawNode* DrawNode::create() {
-    DrawNode* d = new (std::nothrow) DrawNode();
-    if (d && d->init()) {
-        d->autorelease();
-        return d;
-    }
-    delete d;
-    return nullptr;
+    return finishCreate(new (std::nothrow) DrawNode(), [&](DrawNode* d) { return d->init(); });
 }
 
 void DrawNode::drawSolidCircle(const Vec2& centre, float radius, float angle, unsigned segments, float scaleX,

@@ -11,13 +11,7 @@ GradientLayer* GradientLayer::create(const Color4B& start, const Color4B& end) {
 }
 
 GradientLayer* GradientLayer::create(const Color4B& start, const Color4B& end, const Vec2& direction) {
-    GradientLayer* l = new (std::nothrow) GradientLayer();
-    if (l && l->initWithColors(start, end, direction)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(new (std::nothrow) GradientLayer(), [&](GradientLayer* l) { return l->initWithColors(start, end, direction); });
 }
 
 bool GradientLayer::initWithColors(const Color4B& start, const Color4B& end, const Vec2& direction) {

@@ -1,8 +1,10 @@
 #include "engine/Label.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <new>
-#include <cstdlib>
+
+#include "engine/Utf8.h"
 
 namespace engine {
 
@@ -24,13 +26,7 @@ float bmFontSize(const std::string& file) {
 
 Label* Label::make(FontKind kind, const std::string& text, const std::string& font, float size,
                    const Size& dimensions, TextHAlignment h, TextVAlignment v) {
-    Label* l = new (std::nothrow) Label();
-    if (l && l->initWith(kind, text, font, size, dimensions, h, v)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(new (std::nothrow) Label(), [&](Label* l) { return l->initWith(kind, text, font, size, dimensions, h, v); });
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float size, const Size& dimensions,
@@ -70,19 +66,7 @@ void Label::setString(const std::string& text) {
     relayout();
 }
 
-std::size_t Label::getStringLength() const {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text_.size();) {
-        unsigned char c = static_cast<unsigned char>(text_[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        bool valid = i + len <= text_.size();
-        for (std::size_t k = 1; valid && k < len; ++k)
-            valid = (static_cast<unsigned char>(text_[i + k]) & 0xC0) == 0x80;
-        i += valid ? len : 1;
-        ++count;
-    }
-    return count;
-}
+std::size_t Label::getStringLength() const { return utf8::count(text_); }
 
 void Label::setFontSize(float size) {
     if (size == fontSize_) return;

@@ -7,13 +7,7 @@
 namespace engine {
 
 Layer* Layer::create() {
-    Layer* l = new (std::nothrow) Layer();
-    if (l && l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(new (std::nothrow) Layer(), [&](Layer* l) { return l->init(); });
 }
 
 bool Layer::init() {

@@ -46,23 +46,11 @@ NineSliceSprite::~NineSliceSprite() {
 }
 
 NineSliceSprite* NineSliceSprite::create(const std::string& file) {
-    NineSliceSprite* s = new (std::nothrow) NineSliceSprite();
-    if (s && s->initWithFile(file)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return finishCreate(new (std::nothrow) NineSliceSprite(), [&](NineSliceSprite* s) { return s->initWithFile(file); });
 }
 
 NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& capInsets) {
-    NineSliceSprite* s = new (std::nothrow) NineSliceSprite();
-    if (s && s->initWithFile(file, capInsets)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return finishCreate(new (std::nothrow) NineSliceSprite(), [&](NineSliceSprite* s) { return s->initWithFile(file, capInsets); });
 }
 
 bool NineSliceSprite::initWithFile(const std::string& file) {

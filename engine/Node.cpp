@@ -51,13 +51,7 @@ std::string dumpNumber(float value) {
 Node::Node() = default;
 
 Node* Node::create() {
-    Node* node = new (std::nothrow) Node();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return finishCreate(new (std::nothrow) Node(), [&](Node* node) { return node->init(); });
 }
 
 bool Node::init() { return true; }

@@ -26,6 +26,18 @@ private:
     unsigned refCount_ = 1;
 };
 
+// Two-phase construction: runs `init` on a freshly allocated object and autoreleases it. A null
+// object or a failed init gives null, and the object is deleted. Used by every `create`.
+template <typename T, typename Init>
+T* finishCreate(T* object, Init&& init) {
+    if (object && init(object)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
 // Called from ~Ref so the scheduler, action manager and dispatcher can forget a dying target.
 // The director installs it; null while no director exists.
 using RefDestroyedHook = void (*)(Ref*);

@@ -7,13 +7,7 @@
 namespace engine {
 
 Scene* Scene::create() {
-    Scene* s = new (std::nothrow) Scene();
-    if (s && s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return finishCreate(new (std::nothrow) Scene(), [&](Scene* s) { return s->init(); });
 }
 
 bool Scene::init() {

@@ -15,13 +15,7 @@ Sprite::~Sprite() {
 
 template <typename Init>
 Sprite* Sprite::make(Init init) {
-    Sprite* s = new (std::nothrow) Sprite();
-    if (s && init(s)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return finishCreate(new (std::nothrow) Sprite(), [&](Sprite* s) { return init(s); });
 }
 
 Sprite* Sprite::create() {
