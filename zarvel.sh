@@ -32,6 +32,40 @@ configure_and_build() {
   cmake --build "$dir" -j "$JOBS"
 }
 
+# Starts the sample game server on a free port with a pipe on its stdin, runs the app against it
+# (sign-in with the sample account, catalogue load) and stops the server, also on failure.
+run_against_sample_server() {
+  local server_bin=build/run/tools/sampleserver/zarvel_sampleserver
+  local log=build/run/sampleserver.log
+  export ZARVEL_SAMPLE_PASSWORD=${ZARVEL_SAMPLE_PASSWORD:-sample-pass}
+  coproc SAMPLE { exec "$server_bin" --port 0 2>"$log"; }
+  local server_pid=$SAMPLE_PID server_in=${SAMPLE[1]} server_out=${SAMPLE[0]}
+  stop_server() {
+    # Closing its stdin is the server's signal to stop.
+    [ -n "${server_in:-}" ] && eval "exec ${server_in}>&-" 2>/dev/null || true
+    server_in=""
+    wait "$server_pid" 2>/dev/null || true
+  }
+  trap stop_server EXIT
+  local line="" port=""
+  if IFS= read -r -t 10 line <&"$server_out"; then
+    port=${line##*:}
+  fi
+  if [[ ! "$line" =~ ^listening\ on\ 127\.0\.0\.1:[0-9]+$ ]]; then
+    echo "zarvel.sh: the sample server did not start (see $log)" >&2
+    stop_server
+    trap - EXIT
+    return 1
+  fi
+  echo "sample server on 127.0.0.1:$port"
+  local rc=0
+  ZARVEL_API_BASE="http://127.0.0.1:$port/api/v1/" ZARVEL_SITE_ROOT="http://127.0.0.1:$port/" \
+    ZARVEL_PASSWORD="$ZARVEL_SAMPLE_PASSWORD" ./build/run/zarvel --sign-in --user sample "$@" || rc=$?
+  stop_server
+  trap - EXIT
+  return $rc
+}
+
 cmd=${1:-}
 case "$cmd" in
   test)
@@ -44,7 +78,7 @@ case "$cmd" in
     install_missing
     configure_and_build build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_TESTS=OFF
     shift
-    ./build/run/zarvel "$@"
+    run_against_sample_server "$@"
     ;;
   bench)
     install_missing

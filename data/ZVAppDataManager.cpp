@@ -11,6 +11,7 @@
 #include "data/ZVApi.h"
 #include "data/ZVGameDataStorage.h"
 #include "data/ZVJson.h"
+#include "data/ZVSessionManager.h"
 #include "engine/HttpResponse.h"
 #include "util/DateHelpers.h"
 
@@ -74,10 +75,7 @@ void ZVAppDataManager::destroyInstance() {
     instance_ = nullptr;
 }
 
-std::string ZVAppDataManager::currentUserId() {
-    // The session is not in yet; its user id comes here.
-    return std::string();
-}
+std::string ZVAppDataManager::currentUserId() { return ZVSessionManager::getInstance()->user_id; }
 
 // --- start-up chain and lists
 

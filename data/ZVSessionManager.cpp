@@ -1,5 +1,6 @@
 #include "data/ZVSessionManager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -9,12 +10,18 @@
 #include "data/ZVApi.h"
 #include "data/ZVApp.h"
 #include "data/ZVJson.h"
+#include "engine/ClippingNode.h"
+#include "engine/DrawNode.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "engine/Sprite.h"
 #include "goals/ZVGoalManager.h"
 #include "platform/Services.h"
+#include "util/DesignScale.h"
+#include "widgets/KWNodeContentManager.h"
+#include "widgets/KWSDSprite.h"
 
 using engine::HttpResponse;
 using engine::SettingsStore;
@@ -343,6 +350,44 @@ std::string ZVSessionManager::getUrlUserPicture() {
     if (social.isLoggedIn())
         return links.graphApiBase + social.getUserId() + "/picture?width=200&height=200";
     return ZVApi::getUrlSiteBase() + "images/users/" + user_id + ".png";
+}
+
+engine::Node* ZVSessionManager::createImageProfile(int size, const std::string& url) {
+    using namespace engine;
+    const Size scale = getDesignScale();
+    const float g = std::min(scale.width, scale.height);
+    const int px = static_cast<int>(static_cast<float>(size) * g);
+
+    Sprite* root = Sprite::create("pixel.png");
+    if (!root) return nullptr;
+
+    DrawNode* stencil = DrawNode::create();
+    stencil->drawSolidCircle(Vec2(0, 0), static_cast<float>(px / 2), 0.f, 100, 1.f, 1.f, Color4F(0, 1, 0, 1));
+    stencil->setPosition(Vec2(0, 0));
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setTag(1);
+    clip->setCascadeOpacityEnabled(true);
+    clip->setInverted(false);
+
+    const int box = static_cast<int>(static_cast<float>(px) * 1.1f);
+    auto fit = [box](KWSDSprite* picture, bool) {
+        KWNodeContentManager(KWNodeContentManager::ContentModeFit, box, box).applyToNode(picture);
+    };
+    if (KWSDSprite* picture = KWSDSprite::create(url, "empty_avatar.png", "avatar", fit, true)) {
+        picture->setTag(1);
+        picture->setPosition(Vec2(0, 0));
+        clip->addChild(picture);
+        fit(picture, true);
+    }
+    clip->setPosition(Vec2(0, 0));
+    root->addChild(clip);
+
+    if (Sprite* frame = Sprite::create("circ_avatar.png")) {
+        frame->setPosition(Vec2(0, 0));
+        frame->setScale(g);
+        root->addChild(frame);
+    }
+    return root;
 }
 
 // --- Facebook

@@ -12,6 +12,7 @@
 class ZVApi;
 namespace engine {
 class HttpResponse;
+class Node;
 }
 
 // Who is playing: the signed-in user's identity, BB$ balance and prize points, and every server
@@ -60,6 +61,9 @@ public:
     // Clears the stored credentials and the signed-in flag; always calls back true.
     void logout(std::function<void(bool)> callback);
     std::string getUrlUserPicture();
+    // The round avatar of the profile and settings tabs: the picture at `url` clipped to a circle of
+    // `size` design points, under the avatar frame. The placeholder shows until the picture arrives.
+    static engine::Node* createImageProfile(int size, const std::string& url);
 
     virtual bool getFromRegister() { return fromRegister; }
     virtual void setFromRegister(bool value) { fromRegister = value; }

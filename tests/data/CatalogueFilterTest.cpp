@@ -6,6 +6,7 @@
 
 #include "data/ZVAppDataManager.h"
 #include "data/ZVGameDataStorage.h"
+#include "data/ZVSessionManager.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -25,14 +26,19 @@ struct Saved {
 // The clock stands at 2020-03-01 12:00:00 in EST5; every date is set relative to it.
 class CatalogueFilterTest : public EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ZVSessionManager::getInstance()->user_id = user_;
+    }
     void TearDown() override {
         ZVAppDataManager::destroyInstance();
+        ZVSessionManager::destroyInstance();
         EngineTest::TearDown();
     }
 
     ZVAppDataManager* cat() { return ZVAppDataManager::getInstance(); }
 
-    std::string user_;  // the signed-in user
+    const std::string user_ = "u7";  // the signed-in user
 
     // The local date-time `offset` seconds from the clock's now.
     std::string at(int offset) {

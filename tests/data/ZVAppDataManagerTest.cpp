@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/ZVAppDataManager.h"
+#include "data/ZVSessionManager.h"
 #include "engine/HttpClient.h"
 #include "tests/support/EngineTest.h"
 
@@ -47,10 +48,15 @@ std::vector<std::string> idsOf(const std::vector<ZVGame>& games) {
 
 class ZVAppDataManagerTest : public EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ZVSessionManager::getInstance()->user_id = "u7";
+    }
     void TearDown() override {
         // Every client must have had its reply (and been deleted) before the test ends.
         EXPECT_EQ(engine::HttpClient::getInstance()->undeliveredCount(), 0u);
         ZVAppDataManager::destroyInstance();
+        ZVSessionManager::destroyInstance();
         EngineTest::TearDown();
     }
 
@@ -275,9 +281,9 @@ TEST_F(ZVAppDataManagerTest, YourGamesMarkTheJoinedGamesAndAReloadClearsThem) {
     ASSERT_TRUE(drain());
     EXPECT_TRUE(*result);
     EXPECT_EQ(trace(), (std::vector<std::string>{
-                           "POST /api/v1/games type=live user_id=",
-                           "POST /api/v1/games type=live byob_type=real user_id=",
-                           "POST /api/v1/games type=live byob_type=fantasy user_id=",
+                           "POST /api/v1/games type=live user_id=u7",
+                           "POST /api/v1/games type=live byob_type=real user_id=u7",
+                           "POST /api/v1/games type=live byob_type=fantasy user_id=u7",
                        }));
     EXPECT_EQ(idsOf(cat()->yourGames), (std::vector<std::string>{"c", "a", "zz", "c"}));
     std::vector<std::string> joined;
@@ -519,8 +525,8 @@ TEST_F(ZVAppDataManagerTest, ResultsAndPotRequestsReportTheStatus) {
     std::vector<std::string> bodies;
     for (const auto& r : server().requests()) bodies.push_back(r.body);
     EXPECT_EQ(bodies, (std::vector<std::string>{
-                          R"({"user_id":"","game_id":"g","right_answers":"0","wrong_answers":"0"})",
-                          R"({"user_id":"","game_id":"g","right_answers":"5","wrong_answers":"2","bb":"40"})",
+                          R"({"user_id":"u7","game_id":"g","right_answers":"0","wrong_answers":"0"})",
+                          R"({"user_id":"u7","game_id":"g","right_answers":"5","wrong_answers":"2","bb":"40"})",
                           R"({"game_id":"g","players":"1"})",
                           R"({"game_id":"g","bb_in_pool":"25"})",
                           R"({"id":"g","end_date":"2020-04-01 00:00:00"})",
