@@ -78,7 +78,10 @@ case "$cmd" in
     install_missing
     configure_and_build build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEL_TESTS=OFF
     shift
-    run_against_sample_server "$@"
+    # A picture of each screen the run reaches.
+    rm -rf build/run/screens
+    mkdir -p build/run/screens
+    run_against_sample_server --screens build/run/screens "$@"
     ;;
   bench)
     install_missing

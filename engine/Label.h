@@ -56,6 +56,8 @@ public:
     void setMaxLineWidth(float width) { setDimensions(width, 0.f); }
 
     const TextLayout& getLayout() const { return layout_; }
+    // The text as shown (a secure field's bullets); the layout's byte ranges index into it.
+    std::string getShownText() const { return displayedText(); }
     // Where line i starts inside the content box (lower-left origin), after alignment.
     Vec2 lineOrigin(std::size_t i) const;
 

@@ -1,6 +1,7 @@
 // The host program. By default it boots the engine headless, runs a first scene for a few seconds of
 // stepped frames and prints the scene dump. With --sign-in it signs in to the game server
-// (ZARVEL_API_BASE), loads the catalogue and prints what it loaded.
+// (ZARVEL_API_BASE), loads the catalogue and prints what it loaded. --screenshot writes the running
+// scene at the end as a PNG; --screens writes a picture of each screen reached.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -16,6 +18,7 @@
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/FreeTypeMeasurer.h"
 #include "engine/HttpClient.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
@@ -23,6 +26,8 @@
 #include "engine/View.h"
 #include "platform/ProcessZone.h"
 #include "platform/Services.h"
+#include "shell/ScreenRecorder.h"
+#include "shell/Screenshot.h"
 
 namespace zarvel {
 const char* versionText();
@@ -36,14 +41,40 @@ constexpr float kFrame = 1.f / 60.f;
 // Each server exchange of the sign-in road must end within this much real time.
 constexpr double kSignInLimitSeconds = 30.0;
 
-void bootDirector() {
+struct Options {
+    double seconds = 3.0;
+    bool signIn = false;
+    std::string username = "sample";
+    std::string screenshot;  // the running scene at the end, when set
+    std::string screens;     // a picture of each screen reached, when set
+};
+
+// Pictures of the screens the run reaches, when asked for.
+std::unique_ptr<zarvel::ScreenRecorder> g_recorder;
+
+// Resources come from "res/" beside the executable when it has one (an installed app), else from the
+// source tree the program was built from.
+void setUpResources() {
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isDirectoryExist(files->getResourceRoot() + "res")) files->setResourceRoot(ZARVEL_SOURCE_DIR);
+    files->setSearchPaths({"res/"});
+    installFreeTypeMeasurer();
+}
+
+void bootDirector(const Options& options) {
+    setUpResources();
     Director* director = Director::getInstance();
     director->setView(View::create("Zarvel", Size(750, 1334)));
     director->setAnimationInterval(1.0 / 60.0);
+    if (!options.screens.empty()) g_recorder = std::make_unique<zarvel::ScreenRecorder>(options.screens);
 }
 
-int dumpScene(double seconds) {
-    bootDirector();
+void step() {
+    Director::getInstance()->mainLoop(kFrame);
+    if (g_recorder) g_recorder->afterStep();
+}
+
+void runTitleScene() {
     Director* director = Director::getInstance();
     Scene* scene = Scene::create();
     Size win = director->getWinSize();
@@ -52,22 +83,33 @@ int dumpScene(double seconds) {
     title->setPosition(win.width / 2, win.height / 2);
     scene->addChild(title, 0, "title");
     director->runWithScene(scene);
+}
 
-    long frames = static_cast<long>(seconds * 60.0 + 0.5);
-    for (long i = 0; i < frames || i == 0; ++i) director->mainLoop(kFrame);
+// Writes the screenshot when one was asked for and shuts the director down.
+int finish(const Options& options, int rc) {
+    if (!options.screenshot.empty() && !zarvel::writeScreenshot(options.screenshot)) rc = 1;
+    g_recorder.reset();
+    Director::destroyInstance();
+    return rc;
+}
+
+int dumpScene(const Options& options) {
+    bootDirector(options);
+    runTitleScene();
+    Director* director = Director::getInstance();
+    long frames = static_cast<long>(options.seconds * 60.0 + 0.5);
+    for (long i = 0; i < frames || i == 0; ++i) step();
 
     std::fputs(director->getRunningScene()->dump().c_str(), stdout);
-    Director::destroyInstance();
-    return 0;
+    return finish(options, 0);
 }
 
 // Steps the director in real time until `done` holds or the time is up.
 bool stepUntil(const std::function<bool()>& done, double maxSeconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
-    Director* director = Director::getInstance();
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
-        director->mainLoop(kFrame);
+        step();
         std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
     }
     return true;
@@ -87,7 +129,7 @@ struct RunFolder {
     }
 };
 
-int signInAndLoad(const std::string& username, double maxSeconds) {
+int signInAndLoad(const Options& options, double maxSeconds) {
     const char* password = std::getenv("ZARVEL_PASSWORD");
     if (password == nullptr || *password == '\0') {
         std::fprintf(stderr, "zarvel: --sign-in reads the password from ZARVEL_PASSWORD\n");
@@ -101,12 +143,14 @@ int signInAndLoad(const std::string& username, double maxSeconds) {
     platform::ProcessZone::setUp();
     FileUtils::getInstance()->setWritablePath(folder.path);
     platform::Services::installDesktopDefaults(folder.path);
-    bootDirector();
+    bootDirector(options);
+    runTitleScene();
+    step();
 
     int rc = 1;
     {
         ZVSessionManager* session = ZVSessionManager::getInstance();
-        session->username = username;
+        session->username = options.username;
         session->password = password;
         bool answered = false, signedIn = false;
         session->login([&](bool ok, ZVSessionManager::LoginStatus) {
@@ -151,7 +195,7 @@ int signInAndLoad(const std::string& username, double maxSeconds) {
     ZVAppDataManager::destroyInstance();
     ZVSessionManager::destroyInstance();
     HttpClient::getInstance()->shutdown();
-    Director::destroyInstance();
+    rc = finish(options, rc);
     HttpClient::destroyInstance();
     SettingsStore::destroyInstance();
     platform::Services::reset();
@@ -161,27 +205,30 @@ int signInAndLoad(const std::string& username, double maxSeconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 3.0;
-    bool signIn = false;
-    std::string username = "sample";
+    Options options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            seconds = std::strtod(argv[++i], nullptr);
-            if (!(seconds >= 0 && seconds <= 3600)) {
+            options.seconds = std::strtod(argv[++i], nullptr);
+            if (!(options.seconds >= 0 && options.seconds <= 3600)) {
                 std::fprintf(stderr, "zarvel: --seconds wants 0..3600\n");
                 return 2;
             }
         } else if (std::strcmp(argv[i], "--sign-in") == 0) {
-            signIn = true;
+            options.signIn = true;
         } else if (std::strcmp(argv[i], "--user") == 0 && i + 1 < argc) {
-            username = argv[++i];
+            options.username = argv[++i];
+        } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            options.screenshot = argv[++i];
+        } else if (std::strcmp(argv[i], "--screens") == 0 && i + 1 < argc) {
+            options.screens = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: zarvel [--seconds N]\n"
-                         "       zarvel --sign-in [--user NAME]   (password in ZARVEL_PASSWORD)\n");
+                         "usage: zarvel [--seconds N] [--screenshot FILE] [--screens DIR]\n"
+                         "       zarvel --sign-in [--user NAME] [--screenshot FILE] [--screens DIR]\n"
+                         "              (password in ZARVEL_PASSWORD)\n");
             return 2;
         }
     }
-    if (signIn) return signInAndLoad(username, kSignInLimitSeconds);
-    return dumpScene(seconds);
+    if (options.signIn) return signInAndLoad(options, kSignInLimitSeconds);
+    return dumpScene(options);
 }

@@ -5,11 +5,9 @@
 #include "engine/AudioEngine.h"
 
 SoundVolumeFadeTo* SoundVolumeFadeTo::create(int audioId, float duration, float volume) {
-    auto* action = new (std::nothrow) SoundVolumeFadeTo();
-    if (!action) return nullptr;
-    action->initWithDuration(audioId, duration, volume);
-    action->autorelease();
-    return action;
+    return engine::finishCreate(new (std::nothrow) SoundVolumeFadeTo(), [&](SoundVolumeFadeTo* a) {
+        return a->initWithDuration(audioId, duration, volume);
+    });
 }
 
 bool SoundVolumeFadeTo::initWithDuration(int audioId, float duration, float volume) {
