@@ -24,6 +24,7 @@
 #include "platform/Services.h"
 #include "support/FakePlatform.h"
 #include "support/FixtureServer.h"
+#include "widgets/SoundManager.h"
 #include "engine/Log.h"
 #include "engine/MainQueue.h"
 #include "engine/Random.h"
@@ -78,6 +79,7 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+    SoundManager::destroyInstance();
     HttpClient::getInstance()->shutdown();
     Director::destroyInstance();
     ReleasePool::drain();
