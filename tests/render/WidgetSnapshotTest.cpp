@@ -6,6 +6,8 @@
 #include "support/EngineTest.h"
 #include "support/PictureSnapshot.h"
 #include "widgets/KWCalendar.h"
+#include "widgets/KWDropDownList.h"
+#include "widgets/KWNotificationsManager.h"
 #include "widgets/KWSimpleImageBtn.h"
 #include "widgets/KWSwichBtn.h"
 #include "widgets/WheelPicker.h"
@@ -65,8 +67,6 @@ TEST_F(WidgetSnapshotTest, WheelPickerWithARowSelected) {
     EXPECT_TRUE(pictureMatches(Renderer::renderRunningScene(), "render/wheel_picker.png"));
 }
 
-// The day numbers sit under the days' "pixel.png" tap areas, which the resources make opaque white,
-// so this picture shows a blank grid until those tap areas stop drawing.
 TEST_F(WidgetSnapshotTest, CalendarOnAFixedMonth) {
     Scene* scene = sceneOnGrey();
     KWCalendar* calendar = KWCalendar::create();
@@ -85,6 +85,33 @@ TEST_F(WidgetSnapshotTest, CalendarOnAFixedMonth) {
     calendar->setSelectedDay(14);
     runScene(scene);
     EXPECT_TRUE(pictureMatches(Renderer::renderRunningScene(), "render/calendar.png"));
+}
+
+// Unfolded under where its text field would be, with a filter that keeps three of five rows.
+TEST_F(WidgetSnapshotTest, DropDownListFiltered) {
+    Scene* scene = sceneOnGrey();
+    KWDropDownList* list = KWDropDownList::create(
+        Size(260, 300), {"Soccer", "Basketball", "Indoor soccer", "Ice Hockey", "Beach soccer"}, TextHAlignment::Left);
+    ASSERT_NE(list, nullptr);
+    list->setAnchorPoint(Vec2(0.5f, 1));
+    list->setPosition(160, 420);
+    scene->addChild(list);
+    runScene(scene);
+    advance(0.3);
+    list->setFilter("soc");
+    stepFrames(2);
+    ASSERT_EQ(list->getShownItems().size(), 3u);
+    EXPECT_TRUE(pictureMatches(Renderer::renderRunningScene(), "render/drop_down_list.png"));
+}
+
+// A banner fully slid in at the top of the screen.
+TEST_F(WidgetSnapshotTest, BannerShown) {
+    runScene(sceneOnGrey());
+    KWNotificationsManager::getInstance()->showMsg(
+        ZVNotifData{"Your game starts in 5 minutes", "info_btn2.png", 2.f, -1, ""});
+    advance(0.5);
+    EXPECT_TRUE(pictureMatches(Renderer::renderRunningScene(), "render/banner.png"));
+    KWNotificationsManager::destroyInstance();
 }
 
 }  // namespace
