@@ -21,6 +21,7 @@
 #include "platform/Services.h"
 #include "util/DesignScale.h"
 #include "widgets/KWNodeContentManager.h"
+#include "widgets/KWNotificationsManager.h"
 #include "widgets/KWSDSprite.h"
 
 using engine::HttpResponse;
@@ -108,7 +109,6 @@ struct ZVSessionManager::OwnClientState {
 
 ZVSessionManager* ZVSessionManager::_instance = nullptr;
 ZVSessionManager::Links ZVSessionManager::links;
-std::function<void()> ZVSessionManager::stopBannerQueue;
 
 ZVSessionManager* ZVSessionManager::getInstance() {
     if (!_instance) {
@@ -339,7 +339,9 @@ void ZVSessionManager::logout(std::function<void(bool)> callback) {
     platform::Services::credentials().erase(kPasswordKey);
     store->flush();
 
-    if (stopBannerQueue) stopBannerQueue();
+    KWNotificationsManager* banners = KWNotificationsManager::getInstance();
+    banners->stopCheck();
+    banners->clearQueue();
     ZVGoalManager::destroyInstance();
     platform::Services::social().logout();
     if (callback) callback(true);

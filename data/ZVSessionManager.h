@@ -42,8 +42,6 @@ public:
     };
     static Links links;
 
-    // Set by the banner queue: stops its check and empties its waiting banners at sign-out.
-    static std::function<void()> stopBannerQueue;
 
     static ZVSessionManager* getInstance();
     static void destroyInstance();

@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/render/RenderFontCache.h"
@@ -80,7 +81,9 @@ public:
         // A zero scale shows nothing, and Cairo would refuse its matrix.
         if (!drawable(world)) return;
         const auto* clip = dynamic_cast<const ClippingNode*>(node);
+        const auto* scroll = dynamic_cast<const ScrollView*>(node);
         if (clip && clip->getStencil()) drawClipped(clip, world);
+        else if (scroll && scroll->isClippingToBounds()) drawInsideBox(scroll, world);
         else drawTree(node, world);
     }
 
@@ -112,6 +115,17 @@ private:
         cairo_pop_group_to_source(cr_);
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
         cairo_paint(cr_);
+        cairo_restore(cr_);
+    }
+
+    // A scroll view shows its container only inside the view rectangle.
+    void drawInsideBox(const Node* node, const AffineTransform& world) {
+        const Size& size = node->getContentSize();
+        cairo_save(cr_);
+        setNodeMatrix(world);
+        cairo_rectangle(cr_, 0, 0, size.width, size.height);
+        cairo_clip(cr_);
+        drawTree(node, world);
         cairo_restore(cr_);
     }
 

@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "goals/ZVGoalManager.h"
+#include "widgets/KWNotificationsManager.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FixtureServer.h"
 
@@ -32,7 +33,7 @@ protected:
         ZVProfileDataManager::destroyInstance();
         ZVApp::destroyInstance();
         ZVGoalManager::destroyInstance();
-        ZVSessionManager::stopBannerQueue = nullptr;
+        KWNotificationsManager::destroyInstance();
         EngineTest::TearDown();
     }
 

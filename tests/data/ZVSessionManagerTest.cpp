@@ -169,21 +169,18 @@ TEST_F(ZVSessionManagerTest, LogoutClearsTheStoredSignInInOrderAndKeepsTheProfil
     ZVGoalManager::getInstance();
     platform().social().loggedIn = true;
     std::vector<std::string> steps;
-    ZVSessionManager::stopBannerQueue = [&] {
-        // By now the signed-in flag and the password are gone, the goals and Facebook not yet.
-        EXPECT_FALSE(settings().getBool("_loggedIn", true));
-        EXPECT_EQ(platform().credentials().entries.count("_password"), 0u);
-        EXPECT_NE(ZVGoalManager::_goalManager, nullptr);
-        EXPECT_EQ(platform().social().logoutCount, 0);
-        steps.push_back("banners");
-    };
+    // A banner waiting at sign-out must not show to the next user.
+    KWNotificationsManager::getInstance()->addNotification(ZVNotifData{"Game starts soon", "", 3.f, 7, ""});
+    ASSERT_TRUE(KWNotificationsManager::getInstance()->isChecking());
     const std::size_t flushesBefore = settings().flushCount();
     session()->logout([&](bool ok) {
         EXPECT_EQ(ZVGoalManager::_goalManager, nullptr);
         EXPECT_EQ(platform().social().logoutCount, 1);
         steps.push_back(ok ? "done" : "failed");
     });
-    EXPECT_EQ(steps, (std::vector<std::string>{"banners", "done"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"done"}));
+    EXPECT_FALSE(KWNotificationsManager::getInstance()->isChecking());
+    EXPECT_TRUE(KWNotificationsManager::getInstance()->getQueue().empty());
     EXPECT_GE(settings().flushCount(), flushesBefore + 2);
     EXPECT_EQ(settings().getString("_username", "x"), "");
     EXPECT_EQ(session()->username, "");

@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Ref.h"
+#include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "support/EngineTest.h"
@@ -262,6 +263,21 @@ TEST_F(RendererTest, ClippingDoesNotReachSiblingsDrawnAfterIt) {
     EXPECT_PIXEL(image, 5, 5, kRed);
     EXPECT_PIXEL(image, 50, 50, kBlack);
     EXPECT_PIXEL(image, 120, 120, kBlue);
+}
+
+TEST_F(RendererTest, ScrollViewShowsItsContainerOnlyInsideTheViewWhenClipping) {
+    for (bool clipping : {true, false}) {
+        SCOPED_TRACE(clipping ? "clipping" : "not clipping");
+        root()->removeAllChildren();
+        ScrollView* view = ScrollView::create(Size(60, 60));
+        view->setPosition(70, 70);
+        view->setClippingToBounds(clipping);
+        view->addChild(ColorLayer::create(kGreen, 60, 200));  // taller than the view
+        root()->addChild(view);
+        RenderImage image = draw();
+        EXPECT_PIXEL(image, 100, 100, kGreen);
+        EXPECT_PIXEL(image, 100, 140, clipping ? kBlack : kGreen);
+    }
 }
 
 TEST_F(RendererTest, NineSliceKeepsItsCornersAndStretchesTheCentre) {
