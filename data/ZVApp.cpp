@@ -47,7 +47,10 @@ ZVApp::ZVApp() : alive_(std::make_shared<ZVApp*>(this)) {}
 ZVApp::~ZVApp() {
     *alive_ = nullptr;
     // The overlay belongs to its parent; it must not call back into a dead service object.
-    if (loadingLayer) loadingLayer->onDestroyed = nullptr;
+    if (loadingLayer) {
+        loadingLayer->onDestroyed = nullptr;
+        loadingLayer->onLeaving = nullptr;
+    }
 }
 
 void ZVApp::showLoadingScreen(bool show, engine::Node* parent) {
@@ -80,6 +83,16 @@ void ZVApp::showLoadingScreen(bool show, engine::Node* parent) {
                     (*alive)->fadingOut_ = false;
                 }
         };
+        // A covered scene keeps its overlay paused: forget it so the next screen gets its own, and
+        // let it fade out and go when its scene is shown again, so that scene is not left blocked.
+        layer->onLeaving = [weak, layer]() {
+            auto alive = weak.lock();
+            ZVApp* self = alive ? *alive : nullptr;
+            if (!self || self->loadingLayer != layer) return;
+            if (!self->fadingOut_) self->fadeOutAndRemove();
+            self->loadingLayer = nullptr;
+            self->fadingOut_ = false;
+        };
         layer->setOpacity(0);
         holder->addChild(layer);
         layer->setLocalZOrder(kOverlayZ);
@@ -88,6 +101,10 @@ void ZVApp::showLoadingScreen(bool show, engine::Node* parent) {
     }
 
     if (!loadingLayer || fadingOut_) return;
+    fadeOutAndRemove();
+}
+
+void ZVApp::fadeOutAndRemove() {
     fadingOut_ = true;
     ZVWaitingLayer* layer = loadingLayer;
     std::weak_ptr<ZVApp*> weak = alive_;
