@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/ZVApi.h"
+#include "data/ZVJson.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -144,8 +145,11 @@ void ZVApp::reloadFaqs(std::function<void(bool)> callback) {
     api->completion = [weak, callback, api](engine::HttpClient*, engine::HttpResponse* response) {
         auto alive = weak.lock();
         ZVApp* self = alive ? *alive : nullptr;
-        const bool reached = response && response->getResponseCode() == 200;
-        if (self && reached) self->faqs = ZVFaq::loadFromString(response->getResponseDataString());
+        // A 200 whose body is not a list is a failure: it neither replaces the rows nor reports success.
+        rapidjson::Document doc;
+        const std::string body = response ? response->getResponseDataString() : std::string();
+        const bool reached = response && response->getResponseCode() == 200 && ZVJson::parseArray(body, doc);
+        if (self && reached) self->faqs = ZVFaq::loadFromString(body);
         if (self && callback) callback(reached);
         delete api;
     };

@@ -185,11 +185,19 @@ TEST_F(ZVAppTest, FaqListLoadsOnCreationAndReloadsOnlyOnSuccess) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(app->faqs.size(), 1u);
 
+    // A 200 that is not a list (a proxy's error page, a cut reply) is no FAQ list either.
+    for (const char* body : {"<html>Service unavailable</html>", R"([{"id":"1","question")", R"({"code":"ERR"})"}) {
+        server().route("GET", api("faq"), reply(200, body));
+        app->reloadFaqs([&](bool ok) { got.push_back(ok); });
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(app->faqs.size(), 1u) << body;
+    }
+
     server().route("GET", api("faq"), reply(200, "[]"));
     app->reloadFaqs([&](bool ok) { got.push_back(ok); });
     ASSERT_TRUE(settle());
     EXPECT_TRUE(app->faqs.empty());
-    EXPECT_EQ(got, (std::vector<bool>{false, true}));
+    EXPECT_EQ(got, (std::vector<bool>{false, false, false, false, true}));
 }
 
 }  // namespace
