@@ -308,7 +308,17 @@ Color3B Node::getDisplayedColor() const {
 
 void Node::onEnter() {
     entryFinished_ = false;
-    forEachChild(children_, [](Node* c) { c->onEnter(); });
+    // A child's onEnter may add or remove siblings: enter those still here, then those that came.
+    std::vector<Node*> entered;
+    for (bool more = true; more;) {
+        more = false;
+        forEachChild(children_, [&](Node* c) {
+            if (c->getParent() != this || std::find(entered.begin(), entered.end(), c) != entered.end()) return;
+            entered.push_back(c);
+            c->onEnter();
+            more = true;
+        });
+    }
     running_ = true;
     resume();
 }

@@ -609,3 +609,33 @@ TEST_F(NodeTest, DumpFormat) {
     EXPECT_EQ(dumpNumber(12.0f), "12");
     EXPECT_EQ(dumpNumber(0.1f), "0.1");
 }
+
+// A child's onEnter that adds a sibling to its parent, or removes a later one, while the parent is
+// still entering: the new sibling enters with the rest, the removed one never enters.
+TEST_F(NodeTest, SiblingsChangedByAChildsOnEnterAreEnteredOrSkipped) {
+    struct Adder : Node {
+        RefPtr<Node> added;
+        Node* doomed = nullptr;
+        void onEnter() override {
+            Node::onEnter();
+            if (doomed) getParent()->removeChild(doomed);
+            if (!added) {
+                added = Node::create();
+                getParent()->addChild(added.get());
+            }
+        }
+    };
+    Scene* scene = Scene::create();
+    RefPtr<Adder> adder(new Adder());
+    adder->release();
+    RefPtr<Node> doomed(Node::create());
+    adder->doomed = doomed.get();
+    scene->addChild(adder.get());
+    scene->addChild(doomed.get());
+    runScene(scene);
+    ASSERT_TRUE(adder->added);
+    EXPECT_TRUE(adder->added->isRunning());
+    EXPECT_EQ(adder->added->getParent(), scene);
+    EXPECT_FALSE(doomed->isRunning());
+    EXPECT_EQ(doomed->getParent(), nullptr);
+}
