@@ -91,7 +91,7 @@ void Node::addChild(Node* child, int localZOrder) {
         RefPtr<Node> keep(child);
         child->onEnter();
         Scene* scene = getScene();
-        if (!scene || !scene->isInEnterTransition()) child->onEnterTransitionDidFinish();
+        if (entryFinished_ && (!scene || !scene->isInEnterTransition())) child->onEnterTransitionDidFinish();
     }
 }
 
@@ -307,12 +307,14 @@ Color3B Node::getDisplayedColor() const {
 // --- life cycle
 
 void Node::onEnter() {
+    entryFinished_ = false;
     forEachChild(children_, [](Node* c) { c->onEnter(); });
     running_ = true;
     resume();
 }
 
 void Node::onEnterTransitionDidFinish() {
+    entryFinished_ = true;
     forEachChild(children_, [](Node* c) { c->onEnterTransitionDidFinish(); });
 }
 
@@ -322,6 +324,7 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     running_ = false;
+    entryFinished_ = false;
     pause();
     forEachChild(children_, [](Node* c) { c->onExit(); });
 }
