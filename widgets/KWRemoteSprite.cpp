@@ -30,7 +30,7 @@ KWRemoteSprite* KWRemoteSprite::create(const std::string& url, const std::string
     return sprite;
 }
 
-KWRemoteSprite::~KWRemoteSprite() { detachRequest(); }
+KWRemoteSprite::~KWRemoteSprite() = default;
 
 bool KWRemoteSprite::initWithUrl(const std::string& url, const std::string& placeholderFile) {
     url_ = url;
@@ -43,33 +43,17 @@ bool KWRemoteSprite::initWithUrl(const std::string& url, const std::string& plac
     return true;
 }
 
-void KWRemoteSprite::detachRequest() {
-    if (!request_) return;
-    request_->setResponseCallback(nullptr);
-    request_->release();
-    request_ = nullptr;
-}
-
 void KWRemoteSprite::startDownload() {
-    detachRequest();
+    request_.detach();
     if (!isHttpUrl(url_)) return;  // nothing else is ever fetched; the placeholder stays
-    auto* request = new (std::nothrow) HttpRequest();
-    if (!request) return;
-    request->setRequestType(HttpRequest::Type::Get);
-    request->setUrl(encodeUrlBlanks(url_));
-    request->setTag(url_ + std::to_string(failedAttempts_));
-    request->setResponseCallback([this](HttpClient*, HttpResponse* response) { imageReceived(response); });
-    request_ = request;
-    HttpClient::getInstance()->send(request);
+    request_.send(url_, url_ + std::to_string(failedAttempts_), [this](HttpResponse* response) { imageReceived(response); });
 }
 
 void KWRemoteSprite::imageReceived(HttpResponse* response) {
-    if (!response || response->getHttpRequest() != request_) return;
     engine::RefPtr<KWRemoteSprite> keep(this);  // the callback may drop the sprite
-    const engine::Bytes& body = response->getResponseData();
     engine::Image image;
-    const bool ok = response->isSucceed() && image.initWithImageData(body.data(), body.size());
-    detachRequest();
+    const bool ok = KWImageRequest::decode(response, image);
+    request_.detach();
     if (!ok) {
         ++failedAttempts_;
         if (failedAttempts_ <= _retryLimit) {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/Sprite.h"
+#include "widgets/KWImageRequest.h"
 
 namespace engine {
 class HttpClient;
-class HttpRequest;
 class HttpResponse;
 }  // namespace engine
 
@@ -28,18 +28,17 @@ public:
 
     const std::string& getUrl() const { return url_; }
     int getFailedAttempts() const { return failedAttempts_; }
-    bool isDownloading() const { return request_ != nullptr; }
+    bool isDownloading() const { return request_.isPending(); }
 
 private:
     KWRemoteSprite() = default;
     bool initWithUrl(const std::string& url, const std::string& placeholderFile);
     void startDownload();
-    void detachRequest();
     void imageReceived(engine::HttpResponse* response);
 
     LoadCallback callback_;
     std::string url_;
-    engine::HttpRequest* request_ = nullptr;
+    KWImageRequest request_;
     int failedAttempts_ = 0;
     static int _retryLimit;
 };

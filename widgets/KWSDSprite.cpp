@@ -93,7 +93,7 @@ KWSDSprite* KWSDSprite::create(const std::string& url, const std::string& placeh
     return create(url, placeholderFile, cacheFolder, LoadCallback(), unused);
 }
 
-KWSDSprite::~KWSDSprite() { detachRequest(); }
+KWSDSprite::~KWSDSprite() = default;
 
 bool KWSDSprite::initWithUrl(const std::string& url, const std::string& placeholderFile,
                              const std::string& cacheFolder) {
@@ -127,33 +127,18 @@ std::string KWSDSprite::pathForUrl(const std::string& url) const {
     return FileUtils::getInstance()->getWritablePath() + cacheFolder_ + "/" + name;
 }
 
-void KWSDSprite::detachRequest() {
-    if (!request_) return;
-    request_->setResponseCallback(nullptr);
-    request_->release();
-    request_ = nullptr;
-}
-
 void KWSDSprite::startDownload() {
-    detachRequest();
+    request_.detach();
     if (url_.empty()) return;
-    auto* request = new (std::nothrow) HttpRequest();
-    if (!request) return;
-    request->setRequestType(HttpRequest::Type::Get);
-    request->setUrl(encodeUrlBlanks(url_));
-    request->setResponseCallback(
-        [this](HttpClient* client, HttpResponse* response) { imageReceivedCallback(client, response); });
-    request_ = request;
-    HttpClient::getInstance()->send(request);
+    request_.send(url_, "", [this](HttpResponse* response) { imageReceivedCallback(nullptr, response); });
 }
 
 void KWSDSprite::imageReceivedCallback(HttpClient*, HttpResponse* response) {
-    if (!response || response->getHttpRequest() != request_) return;
     engine::RefPtr<KWSDSprite> keep(this);  // the callback may drop the sprite
 
     const engine::Bytes& body = response->getResponseData();
     engine::Image image;
-    bool ok = response->isSucceed() && body.size() >= 3 && image.initWithImageData(body.data(), body.size());
+    bool ok = KWImageRequest::decode(response, image, 3);
     std::string path;
     if (ok) {
         path = pathForUrl(url_);
@@ -170,7 +155,7 @@ void KWSDSprite::imageReceivedCallback(HttpClient*, HttpResponse* response) {
     }
 
     failedAttempts_ = 0;
-    detachRequest();
+    request_.detach();
     cacheFilePath_ = path;
     TextureCache* cache = TextureCache::getInstance();
     cache->removeTextureForKey(path);
@@ -180,7 +165,7 @@ void KWSDSprite::imageReceivedCallback(HttpClient*, HttpResponse* response) {
 
 void KWSDSprite::downloadFailed() {
     ++failedAttempts_;
-    detachRequest();
+    request_.detach();
     if (failedAttempts_ <= _retryLimit) startDownload();
 }
 

@@ -5,10 +5,10 @@
 
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "widgets/KWImageRequest.h"
 
 namespace engine {
 class HttpClient;
-class HttpRequest;
 class HttpResponse;
 }  // namespace engine
 
@@ -48,7 +48,7 @@ public:
     const std::string& getCacheFilePath() const { return cacheFilePath_; }
     const std::string& getCacheFolder() const { return cacheFolder_; }
     int getFailedAttempts() const { return failedAttempts_; }
-    bool isDownloading() const { return request_ != nullptr; }
+    bool isDownloading() const { return request_.isPending(); }
 
     // Called after every attempt; may be replaced at any time.
     LoadCallback loadCallback;
@@ -59,7 +59,6 @@ protected:
 
 private:
     void startDownload();
-    void detachRequest();
     void imageReceivedCallback(engine::HttpClient* client, engine::HttpResponse* response);
     void downloadFailed();
     void notify(bool success);
@@ -69,7 +68,7 @@ private:
     std::string url_;
     std::string cacheFolder_;
     std::string placeholderFile_;
-    engine::HttpRequest* request_ = nullptr;
+    KWImageRequest request_;
     int failedAttempts_ = 0;
     static int _retryLimit;
 };

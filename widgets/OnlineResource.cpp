@@ -28,7 +28,7 @@ OnlineResource::OnlineResource(std::string url)
     : url_(std::move(url)), timerTarget_(new (std::nothrow) NoticeTarget()) {}
 
 OnlineResource::~OnlineResource() {
-    detachRequest();
+    request_.detach();
     if (timerTarget_) timerTarget_->release();  // the scheduler forgets a dead target
 }
 
@@ -49,35 +49,19 @@ void OnlineResource::noticeLater() {
         timerTarget_, 0.5f, false, kNoticeKey);
 }
 
-void OnlineResource::detachRequest() {
-    if (!request_) return;
-    request_->setResponseCallback(nullptr);
-    request_->release();
-    request_ = nullptr;
-}
-
 void OnlineResource::startDownload() {
-    detachRequest();
+    request_.detach();
     if (!isHttpUrl(url_)) {
         failed();  // nothing else is ever fetched
         return;
     }
-    auto* request = new (std::nothrow) HttpRequest();
-    if (!request) return;
-    request->setRequestType(HttpRequest::Type::Get);
-    request->setUrl(encodeUrlBlanks(url_));
-    request->setTag(url_ + std::to_string(failedAttempts_));
-    request->setResponseCallback([this](HttpClient*, HttpResponse* response) { imageReceived(response); });
-    request_ = request;
-    HttpClient::getInstance()->send(request);
+    request_.send(url_, url_ + std::to_string(failedAttempts_), [this](HttpResponse* response) { imageReceived(response); });
 }
 
 void OnlineResource::imageReceived(HttpResponse* response) {
-    if (!response || response->getHttpRequest() != request_) return;
-    const engine::Bytes& body = response->getResponseData();
     engine::Image image;
-    const bool ok = response->isSucceed() && image.initWithImageData(body.data(), body.size());
-    detachRequest();
+    const bool ok = KWImageRequest::decode(response, image);
+    request_.detach();
     if (!ok) {
         ++failedAttempts_;
         if (failedAttempts_ <= _retryLimit)

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/Ref.h"
+#include "widgets/KWImageRequest.h"
 
 namespace engine {
-class HttpRequest;
 class HttpResponse;
 }  // namespace engine
 
@@ -31,18 +31,17 @@ public:
     bool isDownloaded() const;
 
     const std::string& getUrl() const { return url_; }
-    bool isDownloading() const { return request_ != nullptr; }
+    bool isDownloading() const { return request_.isPending(); }
 
 private:
     void startDownload();
-    void detachRequest();
     void imageReceived(engine::HttpResponse* response);
     void failed();
     void noticeLater();
 
     OnlineResourceProtocol* delegate_ = nullptr;
     std::string url_;
-    engine::HttpRequest* request_ = nullptr;
+    KWImageRequest request_;
     int failedAttempts_ = 0;
     // Target of the delayed notice, owned alone: its death takes the timer with it.
     engine::Ref* timerTarget_ = nullptr;
