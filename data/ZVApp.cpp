@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/ZVApi.h"
+#include "data/ZVJson.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -47,7 +48,10 @@ ZVApp::ZVApp() : alive_(std::make_shared<ZVApp*>(this)) {}
 ZVApp::~ZVApp() {
     *alive_ = nullptr;
     // The overlay belongs to its parent; it must not call back into a dead service object.
-    if (loadingLayer) loadingLayer->onDestroyed = nullptr;
+    if (loadingLayer) {
+        loadingLayer->onDestroyed = nullptr;
+        loadingLayer->onLeaving = nullptr;
+    }
 }
 
 void ZVApp::showLoadingScreen(bool show, engine::Node* parent) {
@@ -80,6 +84,16 @@ void ZVApp::showLoadingScreen(bool show, engine::Node* parent) {
                     (*alive)->fadingOut_ = false;
                 }
         };
+        // A covered scene keeps its overlay paused: forget it so the next screen gets its own, and
+        // let it fade out and go when its scene is shown again, so that scene is not left blocked.
+        layer->onLeaving = [weak, layer]() {
+            auto alive = weak.lock();
+            ZVApp* self = alive ? *alive : nullptr;
+            if (!self || self->loadingLayer != layer) return;
+            if (!self->fadingOut_) self->fadeOutAndRemove();
+            self->loadingLayer = nullptr;
+            self->fadingOut_ = false;
+        };
         layer->setOpacity(0);
         holder->addChild(layer);
         layer->setLocalZOrder(kOverlayZ);
@@ -88,6 +102,10 @@ void ZVApp::showLoadingScreen(bool show, engine::Node* parent) {
     }
 
     if (!loadingLayer || fadingOut_) return;
+    fadeOutAndRemove();
+}
+
+void ZVApp::fadeOutAndRemove() {
     fadingOut_ = true;
     ZVWaitingLayer* layer = loadingLayer;
     std::weak_ptr<ZVApp*> weak = alive_;
@@ -127,8 +145,11 @@ void ZVApp::reloadFaqs(std::function<void(bool)> callback) {
     api->completion = [weak, callback, api](engine::HttpClient*, engine::HttpResponse* response) {
         auto alive = weak.lock();
         ZVApp* self = alive ? *alive : nullptr;
-        const bool reached = response && response->getResponseCode() == 200;
-        if (self && reached) self->faqs = ZVFaq::loadFromString(response->getResponseDataString());
+        // A 200 whose body is not a list is a failure: it neither replaces the rows nor reports success.
+        rapidjson::Document doc;
+        const std::string body = response ? response->getResponseDataString() : std::string();
+        const bool reached = response && response->getResponseCode() == 200 && ZVJson::parseArray(body, doc);
+        if (self && reached) self->faqs = ZVFaq::loadFromString(body);
         if (self && callback) callback(reached);
         delete api;
     };

@@ -41,6 +41,8 @@ public:
 private:
     ZVApp();
     ~ZVApp();
+    // Runs the fade-out of the remembered overlay, then removes it and forgets it.
+    void fadeOutAndRemove();
 
     bool fadingOut_ = false;
     // Replies hold it weakly, so a reply after destroyInstance() touches nothing.

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "data/ZVApi.h"
+#include "data/ZVJson.h"
 #include "data/ZVGame.h"
 #include "data/ZVSessionManager.h"
 #include "engine/Clock.h"
@@ -110,8 +111,11 @@ void ZVProfileDataManager::updateFromLeaderboard(std::function<void(bool)> callb
     api->completion = [weak, callback, api](engine::HttpClient*, engine::HttpResponse* response) {
         auto alive = weak.lock();
         ZVProfileDataManager* self = alive ? *alive : nullptr;
-        const bool reached = response && response->getResponseCode() == 200;
-        if (self && reached) self->leaderboard = LBoardItemData::loadFromString(response->getResponseDataString());
+        // A 200 whose body is not a list is a failure: it neither replaces the rows nor reports success.
+        rapidjson::Document doc;
+        const std::string body = response ? response->getResponseDataString() : std::string();
+        const bool reached = response && response->getResponseCode() == 200 && ZVJson::parseArray(body, doc);
+        if (self && reached) self->leaderboard = LBoardItemData::loadFromString(body);
         if (self && callback) callback(reached);
         delete api;
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Ref.h"
 
 namespace engine {
@@ -49,6 +51,7 @@ private:
     Action* parent_ = nullptr;
     bool cancelled_ = false;
     int tag_ = INVALID_TAG;
+    std::uint64_t addedInStep_ = 0;  // the manager's step during which it was run, if any
 };
 
 // An action with a duration, driven by one clock of double seconds.

@@ -29,6 +29,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     action->cancelled_ = false;
+    // Run during a step, it counts from the next one, wherever its target sits in the list.
+    action->addedInStep_ = updating_ ? step_ : 0;
     e->actions.push_back(action);
     action->startWithTarget(target);
 }
@@ -115,6 +117,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 void ActionManager::update(float dt) {
     if (updating_) return;
     updating_ = true;
+    ++step_;
     // Elements and actions added during the step sit past these counts and wait for the next one.
     const std::size_t count = elements_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -125,7 +128,7 @@ void ActionManager::update(float dt) {
         const std::size_t n = e->actions.size();
         for (std::size_t j = 0; j < n && !e->dead && !e->paused; ++j) {
             Action* a = e->actions[j];
-            if (!a) continue;
+            if (!a || a->addedInStep_ == step_) continue;
             a->step(dt);
             if (e->dead || e->actions[j] != a) continue;  // removed by its own step
             if (a->isDone()) detach(e, j, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
@@ -58,6 +60,7 @@ private:
     std::unordered_map<const void*, Element*> index_;
     std::vector<Action*> retired_;  // removed during a step; released once it is over
     bool updating_ = false;
+    std::uint64_t step_ = 0;
     bool needsSweep_ = false;
 };
 

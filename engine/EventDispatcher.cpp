@@ -315,8 +315,9 @@ void EventDispatcher::dispatchTouchEvent(EventTouch::Code code, const std::vecto
                     CallGuard guard(tl, tl->node_ ? tl->node_ : tl->owner_);
                     claimed = tl->onTouchBegan(t, &event);
                 }
-                if (!claimed || !tl->registered_) continue;
-                tl->claimed_.push_back(t);
+                if (!claimed) continue;
+                // A claimer removed by its own handler gets no later phases, but its swallow holds.
+                if (tl->registered_) tl->claimed_.push_back(t);
                 if (tl->swallow_) {
                     swallowedTouches_.push_back(t);
                     break;

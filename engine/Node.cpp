@@ -91,7 +91,7 @@ void Node::addChild(Node* child, int localZOrder) {
         RefPtr<Node> keep(child);
         child->onEnter();
         Scene* scene = getScene();
-        if (!scene || !scene->isInEnterTransition()) child->onEnterTransitionDidFinish();
+        if (entryFinished_ && (!scene || !scene->isInEnterTransition())) child->onEnterTransitionDidFinish();
     }
 }
 
@@ -307,12 +307,24 @@ Color3B Node::getDisplayedColor() const {
 // --- life cycle
 
 void Node::onEnter() {
-    forEachChild(children_, [](Node* c) { c->onEnter(); });
+    entryFinished_ = false;
+    // A child's onEnter may add or remove siblings: enter those still here, then those that came.
+    std::vector<Node*> entered;
+    for (bool more = true; more;) {
+        more = false;
+        forEachChild(children_, [&](Node* c) {
+            if (c->getParent() != this || std::find(entered.begin(), entered.end(), c) != entered.end()) return;
+            entered.push_back(c);
+            c->onEnter();
+            more = true;
+        });
+    }
     running_ = true;
     resume();
 }
 
 void Node::onEnterTransitionDidFinish() {
+    entryFinished_ = true;
     forEachChild(children_, [](Node* c) { c->onEnterTransitionDidFinish(); });
 }
 
@@ -322,6 +334,7 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     running_ = false;
+    entryFinished_ = false;
     pause();
     forEachChild(children_, [](Node* c) { c->onExit(); });
 }

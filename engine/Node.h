@@ -212,6 +212,8 @@ private:
     bool cascadeColor_ = false;
 
     bool running_ = false;
+    // Set by onEnterTransitionDidFinish: children added before it get that hook from it, not twice.
+    bool entryFinished_ = false;
 };
 
 }  // namespace engine

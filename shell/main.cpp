@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "data/ZVAppDataManager.h"
+#include "data/ZVServerConfig.h"
 #include "data/ZVSessionManager.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
@@ -141,6 +142,9 @@ int signInAndLoad(const Options& options, double maxSeconds) {
         return 1;
     }
     platform::ProcessZone::setUp();
+    // The server address may be set in the user's own writable folder; the run itself keeps its
+    // state in the private folder.
+    ZVServerConfig::getInstance()->load(FileUtils::getInstance()->getWritablePath());
     FileUtils::getInstance()->setWritablePath(folder.path);
     platform::Services::installDesktopDefaults(folder.path);
     bootDirector(options);

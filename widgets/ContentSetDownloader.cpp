@@ -8,6 +8,7 @@ ContentSetDownloader::ContentSetDownloader() = default;
 ContentSetDownloader::ContentSetDownloader(std::vector<std::string> urls) : urls_(std::move(urls)) {}
 
 ContentSetDownloader::~ContentSetDownloader() {
+    *alive_ = false;
     delegate_ = nullptr;
     dropResources();
 }
@@ -22,11 +23,13 @@ void ContentSetDownloader::startDownload() {
     dropResources();
     downloaded_ = 0;
     failed_ = false;
+    const std::shared_ptr<bool> alive = alive_;
     for (const std::string& url : urls_) {
         auto* resource = new OnlineResource(url);
         resource->setDelegate(this);
         resources_.push_back(resource);
-        resource->start();
+        resource->start();  // a URL that is never fetched fails at once
+        if (!*alive) return;
     }
     reportProgress();
 }
@@ -45,9 +48,9 @@ void ContentSetDownloader::reportProgress() {
     if (!delegate_ || failed_) return;
     const int percent =
         urls_.empty() ? 100 : static_cast<int>(static_cast<double>(downloaded_) / urls_.size() * 100.0);
-    // The delegate may delete this downloader from its progress handler.
+    // The delegate may delete this downloader from its progress handler; then nothing follows.
     const bool complete = downloaded_ >= static_cast<int>(urls_.size());
-    ContentSetDownloaderProtocol* delegate = delegate_;
-    delegate->onContentSetDownloadProgress(percent);
-    if (complete) delegate->onContentSetDownloadCompleted(this);
+    const std::shared_ptr<bool> alive = alive_;
+    delegate_->onContentSetDownloadProgress(percent);
+    if (complete && *alive && delegate_) delegate_->onContentSetDownloadCompleted(this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,4 +36,6 @@ private:
     std::vector<OnlineResource*> resources_;
     int downloaded_ = 0;
     bool failed_ = false;
+    // Cleared by the destructor: the delegate may delete this downloader from any of its handlers.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -19,6 +19,16 @@ ZVWaitingLayer::~ZVWaitingLayer() {
     if (onDestroyed) onDestroyed();
 }
 
+void ZVWaitingLayer::onExitTransitionDidStart() {
+    Layer::onExitTransitionDidStart();
+    if (onLeaving) onLeaving();
+}
+
+void ZVWaitingLayer::onExit() {
+    Layer::onExit();
+    if (onLeaving) onLeaving();
+}
+
 bool ZVWaitingLayer::init() {
     if (!Layer::init()) return false;
     Director* director = Director::getInstance();

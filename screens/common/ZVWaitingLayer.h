@@ -19,9 +19,14 @@ public:
     // Builds the overlay; false only when the layer itself cannot be initialised.
     bool init() override;
     const char* kindName() const override { return "ZVWaitingLayer"; }
+    void onExitTransitionDidStart() override;
+    void onExit() override;
 
     // Called from the destructor, so whoever remembers the overlay can forget it.
     std::function<void()> onDestroyed;
+    // Called when the overlay starts to leave the running scene (its scene is covered, replaced or
+    // it is removed): its actions stop there, so whoever remembers it should let it go.
+    std::function<void()> onLeaving;
 
 protected:
     void _addEvents();

@@ -5,6 +5,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Node.h"
 #include "engine/TouchListener.h"
+#include "engine/Transition.h"
 #include "screens/common/ZVWaitingLayer.h"
 #include "tests/data/SessionTestFixture.h"
 
@@ -108,6 +109,50 @@ TEST_F(ZVAppTest, AnOverlayGoneWithItsSceneIsForgottenAndTheNextShowBuildsOne) {
     EXPECT_EQ(overlays()[0]->getParent(), runningScene());
 }
 
+// The list hides its overlay and pushes the play screen in the same frame; the play screen then
+// charges the bet behind an overlay of its own. A covered scene's actions are paused, so the old
+// overlay must not be the one that is remembered.
+TEST_F(ZVAppTest, AfterAPushTheNextShowCoversTheNewSceneAndTheCoveredOneIsFreedOnItsReturn) {
+    struct Case {
+        const char* name;
+        bool hideFirst;
+        engine::Transition transition;
+    };
+    const Case cases[] = {
+        {"hidden, then pushed", true, engine::Transition::none()},
+        {"hidden, then pushed with a slide", true, engine::Transition::slideInFromRight(0.3f)},
+        {"still shown when pushed", false, engine::Transition::none()},
+        {"still shown when pushed with a slide", false, engine::Transition::slideInFromRight(0.3f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene* list = runningScene();
+        app->showLoadingScreen(true);
+        advance(0.3);
+        ZVWaitingLayer* first = app->loadingLayer;
+        ASSERT_NE(first, nullptr);
+        if (c.hideFirst) app->showLoadingScreen(false);
+        engine::Scene* play = engine::Scene::create();
+        engine::Director::getInstance()->pushScene(play, c.transition);
+        stepFrame();
+        app->showLoadingScreen(true);
+        advance(0.5);
+        ASSERT_NE(app->loadingLayer, nullptr);
+        EXPECT_EQ(app->loadingLayer->getParent(), play);
+        EXPECT_EQ(findAll<ZVWaitingLayer>().size(), 1u);
+        app->showLoadingScreen(false);
+        advance(0.35);
+        EXPECT_EQ(app->loadingLayer, nullptr);
+
+        engine::Director::getInstance()->popScene();
+        stepFrame();
+        advance(0.35);
+        ASSERT_EQ(runningScene(), list);
+        EXPECT_TRUE(findAll<ZVWaitingLayer>().empty()) << "the list stays blocked";
+        EXPECT_EQ(app->loadingLayer, nullptr);
+    }
+}
+
 TEST_F(ZVAppTest, AGivenParentHoldsTheOverlay) {
     engine::Node* holder = engine::Node::create();
     runningScene()->addChild(holder);
@@ -140,11 +185,19 @@ TEST_F(ZVAppTest, FaqListLoadsOnCreationAndReloadsOnlyOnSuccess) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(app->faqs.size(), 1u);
 
+    // A 200 that is not a list (a proxy's error page, a cut reply) is no FAQ list either.
+    for (const char* body : {"<html>Service unavailable</html>", R"([{"id":"1","question")", R"({"code":"ERR"})"}) {
+        server().route("GET", api("faq"), reply(200, body));
+        app->reloadFaqs([&](bool ok) { got.push_back(ok); });
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(app->faqs.size(), 1u) << body;
+    }
+
     server().route("GET", api("faq"), reply(200, "[]"));
     app->reloadFaqs([&](bool ok) { got.push_back(ok); });
     ASSERT_TRUE(settle());
     EXPECT_TRUE(app->faqs.empty());
-    EXPECT_EQ(got, (std::vector<bool>{false, true}));
+    EXPECT_EQ(got, (std::vector<bool>{false, false, false, false, true}));
 }
 
 }  // namespace

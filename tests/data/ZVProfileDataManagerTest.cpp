@@ -118,7 +118,12 @@ TEST_F(ZVProfileDataManagerTest, LeaderboardRowsComeOnlyFromASuccessfulReply) {
     m->updateFromLeaderboard(nullptr);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(m->leaderboard.empty());
-    EXPECT_EQ(got, (std::vector<bool>{true, false}));
+    // A 200 that is not a list is not reported as a loaded leaderboard.
+    routePost("leaderboard", reply(200, "<html>Bad gateway</html>"));
+    m->updateFromLeaderboard([&](bool ok) { got.push_back(ok); });
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(m->leaderboard.empty());
+    EXPECT_EQ(got, (std::vector<bool>{true, false, false}));
 }
 
 }  // namespace

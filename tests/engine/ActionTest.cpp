@@ -241,3 +241,18 @@ TEST_F(ActionTest, StopActionAndReverse) {
 }
 
 }  // namespace
+
+// An action started from another node's action during a step counts from the next step, wherever
+// its node sits in the manager's list.
+TEST_F(ActionTest, ActionStartedDuringAStepOnAnotherNodeWaitsForTheNextStep) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    node->runAction(CallFunction::create([other] { other->runAction(MoveBy::create(1.0f, Vec2(60, 0))); }));
+    other->runAction(Delay::create(10.f));  // the other node already has actions, listed after this one
+    stepFrame();
+    EXPECT_EQ(other->getPositionX(), 0.f) << "stepped in the step that started it";
+    stepFrames(59);
+    EXPECT_LT(other->getPositionX(), 60.f);
+    stepFrame();
+    EXPECT_EQ(other->getPositionX(), 60.f);
+}

@@ -158,6 +158,23 @@ TEST_F(DispatchTest, HandlerRemovingItsOwnNodeAndAnotherListener) {
     EXPECT_EQ(join(calls), "began:late began:A ended:A");
 }
 
+// A popup blocker that closes its popup on touch-down still swallows that touch: the button
+// beneath must not see it.
+TEST_F(DispatchTest, SwallowingClaimerThatRemovesItsOwnNodeStillSwallows) {
+    listen({"A", "A", 0, true, false});
+    auto* b = TouchListener::create();
+    b->setSwallowTouches(true);
+    b->onTouchBegan = [&](Touch*, Event*) {
+        calls.push_back("began:B");
+        nodes["B"]->removeFromParent();
+        return true;
+    };
+    dispatcher()->addListenerWithSceneGraphPriority(b, nodes["B"]);
+    touchDown(1, Vec2(1, 1));
+    touchUp(1, Vec2(1, 1));
+    EXPECT_EQ(join(calls), "began:B");
+}
+
 TEST_F(DispatchTest, ListenersOfACoveredSceneGetNothingAndOwnedFixedOnesFollowTheirOwner) {
     listen({"A", "A", 0, true, false});
     RefPtr<TouchListener> owned(TouchListener::create());

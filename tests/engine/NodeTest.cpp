@@ -342,6 +342,60 @@ TEST_F(NodeTest, ChildAddedDuringEnteringTransitionFinishesWithTheScene) {
     EXPECT_EQ(late->finished, 1);
 }
 
+// A node that builds children in its own onEnter: each child must get each hook once, however
+// the node enters (a scene run without a transition, a child added to a running parent).
+TEST_F(NodeTest, ChildrenBuiltInOnEnterFinishTheirEntryOnce) {
+    struct Hooks : Node {
+        int enters = 0, finished = 0;
+        void onEnter() override { Node::onEnter(); ++enters; }
+        void onEnterTransitionDidFinish() override { Node::onEnterTransitionDidFinish(); ++finished; }
+    };
+    struct Builder : Scene {
+        RefPtr<Hooks> built;
+        void onEnter() override {
+            Scene::onEnter();
+            if (built) return;
+            built = RefPtr<Hooks>(new Hooks());
+            built->release();
+            addChild(built.get());
+        }
+    };
+    struct NodeBuilder : Node {
+        RefPtr<Hooks> built;
+        void onEnter() override {
+            Node::onEnter();
+            built = RefPtr<Hooks>(new Hooks());
+            built->release();
+            addChild(built.get());
+        }
+    };
+    auto* scene = new Builder();
+    scene->init();
+    scene->autorelease();
+    runScene(scene);
+    ASSERT_TRUE(scene->built);
+    EXPECT_EQ(scene->built->enters, 1);
+    EXPECT_EQ(scene->built->finished, 1) << "scene run without a transition";
+
+    RefPtr<NodeBuilder> parent(new NodeBuilder());
+    parent->release();
+    scene->addChild(parent.get());
+    ASSERT_TRUE(parent->built);
+    EXPECT_EQ(parent->built->enters, 1);
+    EXPECT_EQ(parent->built->finished, 1) << "node added to a running scene";
+
+    Director* d = Director::getInstance();
+    auto* pushed = new Builder();
+    pushed->init();
+    pushed->autorelease();
+    d->pushScene(pushed, Transition::slideInFromRight(0.3f));
+    stepFrame();
+    ASSERT_TRUE(pushed->built);
+    EXPECT_EQ(pushed->built->finished, 0) << "waits for the end of the transition";
+    advance(0.4);
+    EXPECT_EQ(pushed->built->finished, 1);
+}
+
 TEST_F(NodeTest, PoppingTheLastSceneEndsTheDirector) {
     Director* d = Director::getInstance();
     runScene(Scene::create());
@@ -554,4 +608,34 @@ TEST_F(NodeTest, DumpFormat) {
     EXPECT_EQ(dumpNumber(-0.001f), "0");
     EXPECT_EQ(dumpNumber(12.0f), "12");
     EXPECT_EQ(dumpNumber(0.1f), "0.1");
+}
+
+// A child's onEnter that adds a sibling to its parent, or removes a later one, while the parent is
+// still entering: the new sibling enters with the rest, the removed one never enters.
+TEST_F(NodeTest, SiblingsChangedByAChildsOnEnterAreEnteredOrSkipped) {
+    struct Adder : Node {
+        RefPtr<Node> added;
+        Node* doomed = nullptr;
+        void onEnter() override {
+            Node::onEnter();
+            if (doomed) getParent()->removeChild(doomed);
+            if (!added) {
+                added = Node::create();
+                getParent()->addChild(added.get());
+            }
+        }
+    };
+    Scene* scene = Scene::create();
+    RefPtr<Adder> adder(new Adder());
+    adder->release();
+    RefPtr<Node> doomed(Node::create());
+    adder->doomed = doomed.get();
+    scene->addChild(adder.get());
+    scene->addChild(doomed.get());
+    runScene(scene);
+    ASSERT_TRUE(adder->added);
+    EXPECT_TRUE(adder->added->isRunning());
+    EXPECT_EQ(adder->added->getParent(), scene);
+    EXPECT_FALSE(doomed->isRunning());
+    EXPECT_EQ(doomed->getParent(), nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "data/ZVServerConfig.h"
 #include "engine/Animation.h"
+#include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/SpriteFrame.h"
 #include "engine/EventDispatcher.h"
@@ -17,6 +18,7 @@
 #include "engine/FreeTypeMeasurer.h"
 #include "engine/HttpClient.h"
 #include "engine/ResourceManifest.h"
+#include "engine/Scheduler.h"
 #include "engine/SettingsStore.h"
 #include "engine/TextMeasurer.h"
 #include "engine/TextureCache.h"
@@ -140,6 +142,35 @@ int EngineTest::flushCount() { return static_cast<int>(settings().flushCount());
 void EngineTest::restartStore() {
     SettingsStore::destroyInstance();
     SettingsStore::getInstance();
+}
+
+namespace {
+// Stands in for the game's delegate in tests that have none.
+struct HarnessApplication : Application {
+    bool applicationDidFinishLaunching() override { return true; }
+};
+}  // namespace
+
+void EngineTest::enterBackground() {
+    if (Application* app = Application::getInstance()) {
+        app->enterBackground();
+        return;
+    }
+    HarnessApplication app;
+    app.enterBackground();
+}
+
+void EngineTest::enterForeground() {
+    if (Application* app = Application::getInstance()) {
+        app->enterForeground();
+        return;
+    }
+    HarnessApplication app;
+    app.enterForeground();
+}
+
+bool EngineTest::isScheduled(const Ref* target, const std::string& key) const {
+    return Director::getInstance()->getScheduler()->isScheduled(key, target);
 }
 
 void EngineTest::registerSecret(const std::string& text) {

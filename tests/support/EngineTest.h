@@ -113,10 +113,16 @@ protected:
     int flushCount();
     // Drops the store without flushing and reopens it from its file, as after a crash.
     void restartStore();
+    // As the platform reports it, through the game's Application when the test made one (else a
+    // stand-in), so the engine's own flush runs before the game's hook.
+    void enterBackground();
+    void enterForeground();
 
     // --- inspection
     const std::string& writablePath() const { return writablePath_; }
     const std::vector<std::string>& logLines() const { return logLines_; }
+    // Whether `target` has a pending timer under `key`.
+    bool isScheduled(const engine::Ref* target, const std::string& key) const;
     // A text that no log line may contain (checked at teardown).
     void registerSecret(const std::string& text);
 

@@ -200,4 +200,51 @@ TEST_F(OtherDownloadersTest, RemoteSpriteReportsOnlyTheFinalFailure) {
     EXPECT_EQ(KWRemoteSprite::create(url("x.png"), "no_such_picture.png", nullptr), nullptr);
 }
 
+// A delegate that drops the downloader as soon as it hears a failure or a given percent.
+struct DroppingDelegate : ContentSetDownloaderProtocol {
+    ContentSetDownloader* owned = nullptr;
+    int dropAtPercent = -1;
+    int failed = 0;
+    int completed = 0;
+    std::vector<int> percents;
+    void drop() {
+        delete owned;
+        owned = nullptr;
+    }
+    void onContentSetDownloadFailed(ContentSetDownloader*) override {
+        ++failed;
+        drop();
+    }
+    void onContentSetDownloadCompleted(ContentSetDownloader*) override { ++completed; }
+    void onContentSetDownloadProgress(int percent) override {
+        percents.push_back(percent);
+        if (percent == dropAtPercent) drop();
+    }
+};
+
+TEST_F(OtherDownloadersTest, ADelegateMayDeleteTheDownloaderFromItsHandlers) {
+    // A URL that is never fetched fails inside startDownload; the rest of the start must not run
+    // on the deleted downloader.
+    server().route("GET", "/ok.png", png(4, 4));
+    DroppingDelegate onFailure;
+    onFailure.owned = new ContentSetDownloader({"ftp://127.0.0.1/x.png", url("ok.png"), url("ok.png")});
+    onFailure.owned->setDelegate(&onFailure);
+    onFailure.owned->startDownload();
+    EXPECT_EQ(onFailure.owned, nullptr);
+    EXPECT_EQ(onFailure.failed, 1);
+    advance(1.0);
+    EXPECT_EQ(onFailure.failed, 1);
+    EXPECT_TRUE(onFailure.percents.empty());
+
+    // Deleted from the last progress report: a deleted downloader reports no completion.
+    DroppingDelegate onDone;
+    onDone.dropAtPercent = 100;
+    onDone.owned = new ContentSetDownloader();
+    onDone.owned->setDelegate(&onDone);
+    onDone.owned->startDownload();
+    EXPECT_EQ(onDone.owned, nullptr);
+    EXPECT_EQ(onDone.percents, std::vector<int>{100});
+    EXPECT_EQ(onDone.completed, 0);
+}
+
 }  // namespace
