@@ -116,8 +116,12 @@ void KWCalendar::setDate(std::tm* date) {
     minute_ = date->tm_min;
     second_ = date->tm_sec;
     day_ = date->tm_mday;
-    month_ = date->tm_mon + 1;
-    year_ = date->tm_year + 1900;
+    // A month outside 0..11 (a date stepped without normalising) carries into the year, so the
+    // month name is always one of the twelve.
+    const int mon = date->tm_mon;
+    const int carry = mon >= 0 ? mon / 12 : -((11 - mon) / 12);
+    month_ = mon - carry * 12 + 1;
+    year_ = date->tm_year + 1900 + carry;
     clampDays();
     updateContent();
 }

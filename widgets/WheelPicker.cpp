@@ -110,6 +110,7 @@ Label* WheelPicker::getRowLabel(int index) const {
 }
 
 void WheelPicker::reload() {
+    ++reloads_;
     view_->removeAllChildren(true);
     container_ = nullptr;
     // Without a source the old list stays, but its rows are rebuilt from it.
@@ -211,8 +212,11 @@ void WheelPicker::situarEnCercano() {
     if (candidate >= 0) selectItem(items_[candidate], true);
 }
 
-void WheelPicker::selectItem(const std::string& item, bool notify) {
-    if (items_.empty() || item.empty() || !container_) return;
+void WheelPicker::selectItem(const std::string& wanted, bool notify) {
+    if (items_.empty() || wanted.empty() || !container_) return;
+    // A copy: `wanted` may be one of our rows, and the delegate may reload them.
+    const std::string item = wanted;
+    const unsigned reloadsBefore = reloads_;
     const float r = rowHeight_;
     const float c = container_->getContentSize().height;
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -228,7 +232,11 @@ void WheelPicker::selectItem(const std::string& item, bool notify) {
         updateItemsWithPc();
         indexSelected_ = static_cast<int>(i);
         itemSelected_ = item;
-        if (notify && delegate_) delegate_->onWheelPickerSelectItem(this, static_cast<int>(i), item);
+        if (notify && delegate_) {
+            delegate_->onWheelPickerSelectItem(this, static_cast<int>(i), item);
+            // Reloaded from the notice: the rows this loop walked are gone.
+            if (reloads_ != reloadsBefore) return;
+        }
     }
 }
 

@@ -83,4 +83,5 @@ private:
     engine::Color3B selectedColour_ = engine::Color3B::BLACK;
     float rowHeight_ = 0.f;
     std::string fontFile_;
+    unsigned reloads_ = 0;  // tells a selection loop that its rows were rebuilt under it
 };

@@ -241,6 +241,22 @@ TEST_F(KWCalendarTest, UnselectedDayIsClampedTooSoTheDateStaysInTheShownMonth) {
     EXPECT_EQ(calendar->getDate()->tm_mday, 29);
 }
 
+TEST_F(KWCalendarTest, MonthPastEitherEndOfTheYearCarriesIntoTheYear) {
+    // A caller that steps a broken-down date by a month without normalising it.
+    open();
+    std::tm t = breakDown(2020, 12, 5);
+    t.tm_mon += 1;
+    calendar->setDate(&t);
+    EXPECT_EQ(calendar->getMonthYearLabel()->getString(), "January, 2021");
+    EXPECT_EQ(calendar->getMonth(), 1);
+    EXPECT_EQ(calendar->getYear(), 2021);
+    t = breakDown(2020, 1, 5);
+    t.tm_mon -= 1;
+    calendar->setDate(&t);
+    EXPECT_EQ(calendar->getMonthYearLabel()->getString(), "December, 2019");
+    EXPECT_EQ(dayCount(), 31);
+}
+
 TEST_F(KWCalendarTest, TimePanelRewritesOnlyTheFooter) {
     clock().set(static_cast<double>(localTime(2020, 3, 1, 10, 30, 5)));
     open();

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ protected:
     std::vector<std::string> wheelPickerDataSourceContent(WheelPicker*) override { return rows; }
     void onWheelPickerSelectItem(WheelPicker*, int index, const std::string& item) override {
         selections.push_back({index, item});
+        if (afterSelect) afterSelect();
     }
 
     float rowCentreY(int i) const {
@@ -66,6 +68,7 @@ protected:
     WheelPicker* picker = nullptr;
     std::vector<std::string> rows;
     std::vector<Selection> selections;
+    std::function<void()> afterSelect;
     int behind = 0;
 };
 
@@ -245,6 +248,22 @@ TEST_F(WheelPickerTest, TouchesOutsideOrOnAHiddenPickerPassThrough) {
     tapAt(centre());
     EXPECT_EQ(behind, 2);
     EXPECT_TRUE(selections.empty());
+}
+
+TEST_F(WheelPickerTest, DelegateMayReloadTheWheelWhenItSettles) {
+    // An owner whose rows depend on the choice (days of a month) rebuilds the wheel in its notice.
+    makePicker();
+    afterSelect = [this] {
+        afterSelect = nullptr;
+        rows = {"x", "00", "y", "00"};
+        picker->reload();
+    };
+    tapAt(centre());
+    ASSERT_EQ(selections.size(), 1u);  // the rows it settled on are gone: no notice for the new ones
+    EXPECT_EQ(selections[0].item, "00");
+    EXPECT_EQ(picker->getItems().size(), 4u);
+    EXPECT_EQ(picker->getItemSelected(), "x");
+    EXPECT_EQ(picker->getRowLabel(0)->getColor(), Color3B(30, 200, 30));
 }
 
 TEST_F(WheelPickerTest, OwnDataSourceOffersThirtyItems) {
