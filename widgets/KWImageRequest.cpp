@@ -30,7 +30,8 @@ void KWImageRequest::detach() {
     request_ = nullptr;
 }
 
-bool KWImageRequest::decode(const engine::HttpResponse* response, engine::Image& image, std::size_t minBytes) {
+bool KWImageRequest::decode(const engine::HttpResponse* response, engine::Image& image,
+                            std::size_t minBytes) {
     if (!response || !response->isSucceed()) return false;
     const engine::Bytes& body = response->getResponseData();
     return body.size() >= minBytes && image.initWithImageData(body.data(), body.size());

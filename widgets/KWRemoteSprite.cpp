@@ -34,7 +34,8 @@ KWRemoteSprite::~KWRemoteSprite() = default;
 
 bool KWRemoteSprite::initWithUrl(const std::string& url, const std::string& placeholderFile) {
     url_ = url;
-    if (engine::Texture* known = url_.empty() ? nullptr : TextureCache::getInstance()->getTextureForKey(url_)) {
+    if (engine::Texture* known =
+            url_.empty() ? nullptr : TextureCache::getInstance()->getTextureForKey(url_)) {
         return initWithTexture(known, engine::Rect(0, 0, static_cast<float>(known->getPixelsWide()),
                                                    static_cast<float>(known->getPixelsHigh())));
     }
@@ -46,7 +47,8 @@ bool KWRemoteSprite::initWithUrl(const std::string& url, const std::string& plac
 void KWRemoteSprite::startDownload() {
     request_.detach();
     if (!isHttpUrl(url_)) return;  // nothing else is ever fetched; the placeholder stays
-    request_.send(url_, url_ + std::to_string(failedAttempts_), [this](HttpResponse* response) { imageReceived(response); });
+    request_.send(url_, url_ + std::to_string(failedAttempts_),
+                  [this](HttpResponse* response) { imageReceived(response); });
 }
 
 void KWRemoteSprite::imageReceived(HttpResponse* response) {
@@ -77,7 +79,9 @@ void KWRemoteSprite::reDownload() {
     startDownload();
 }
 
-void KWRemoteSprite::setRetryLimit(int limit) { _retryLimit = limit; }
+void KWRemoteSprite::setRetryLimit(int limit) {
+    _retryLimit = limit;
+}
 
 bool KWRemoteSprite::isDownloaded() const {
     return !url_.empty() && TextureCache::getInstance()->getTextureForKey(url_) != nullptr;

@@ -187,10 +187,15 @@ void KWSDSprite::reDownloadFromUrl(const std::string& url) {
     reDownload();
 }
 
-void KWSDSprite::setRetryLimit(int limit) { _retryLimit = limit; }
+void KWSDSprite::setRetryLimit(int limit) {
+    _retryLimit = limit;
+}
 
-int KWSDSprite::getRetryLimit() { return _retryLimit; }
+int KWSDSprite::getRetryLimit() {
+    return _retryLimit;
+}
 
 bool KWSDSprite::isDownloaded() const {
-    return !cacheFilePath_.empty() && TextureCache::getInstance()->getTextureForKey(cacheFilePath_) != nullptr;
+    return !cacheFilePath_.empty() &&
+           TextureCache::getInstance()->getTextureForKey(cacheFilePath_) != nullptr;
 }

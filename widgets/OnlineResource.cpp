@@ -55,7 +55,8 @@ void OnlineResource::startDownload() {
         failed();  // nothing else is ever fetched
         return;
     }
-    request_.send(url_, url_ + std::to_string(failedAttempts_), [this](HttpResponse* response) { imageReceived(response); });
+    request_.send(url_, url_ + std::to_string(failedAttempts_),
+                  [this](HttpResponse* response) { imageReceived(response); });
 }
 
 void OnlineResource::imageReceived(HttpResponse* response) {
@@ -87,7 +88,9 @@ void OnlineResource::reDownload() {
     startDownload();
 }
 
-void OnlineResource::setRetryLimit(int limit) { _retryLimit = limit; }
+void OnlineResource::setRetryLimit(int limit) {
+    _retryLimit = limit;
+}
 
 bool OnlineResource::isDownloaded() const {
     return !url_.empty() && TextureCache::getInstance()->getTextureForKey(url_) != nullptr;
