@@ -3,23 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/NineSliceSprite.h"
 #include "widgets/CalendarSelectorsProtocol.h"
+#include "widgets/KWSelectorPanel.h"
 #include "widgets/WheelPicker.h"
 #include "widgets/WheelPickerDataSource.h"
 #include "widgets/WheelPickerProtocol.h"
 
-namespace engine {
-class TouchListener;
-}
-class KWSimpleImageBtn;
-
 // A modal panel with hour, minute and second wheels and a close button. Values are kept as the
 // texts of their rows ("07").
-class TimeSelector : public engine::NineSliceSprite, public WheelPickerDataSource, public WheelPickerProtocol {
+class TimeSelector : public KWSelectorPanel, public WheelPickerDataSource, public WheelPickerProtocol {
 public:
     static TimeSelector* create(const std::string& hour, const std::string& min, const std::string& sec);
-    ~TimeSelector() override;
     bool init(const std::string& hour, const std::string& min, const std::string& sec);
     const char* kindName() const override { return "TimeSelector"; }
 
@@ -36,24 +30,18 @@ public:
     virtual std::string getSec() const { return sec_; }
     virtual void setSec(std::string v) { sec_ = std::move(v); }
 
-    void setContentSize(const engine::Size& size) override;
-    void updateContent();
-
     WheelPicker* getHourPicker() const { return hourPicker_; }
     WheelPicker* getMinutePicker() const { return minutePicker_; }
     WheelPicker* getSecondPicker() const { return secondPicker_; }
-    KWSimpleImageBtn* getCloseButton() const { return closeButton_; }
 
 protected:
     TimeSelector() = default;
+    void layoutColumns(float w, float h) override;
 
 private:
-    engine::TouchListener* listener_ = nullptr;
-    KWSimpleImageBtn* closeButton_ = nullptr;
     WheelPicker* hourPicker_ = nullptr;
     WheelPicker* minutePicker_ = nullptr;
     WheelPicker* secondPicker_ = nullptr;
-    bool initialised_ = false;
     CalendarSelectorsProtocol* delegate_ = nullptr;
     std::string hour_;
     std::string min_;
