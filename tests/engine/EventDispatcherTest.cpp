@@ -45,7 +45,7 @@ protected:
         runScene(scene);
     }
 
-    struct Spec {
+    struct ListenerSetup {
         std::string name;
         std::string node;  // empty: fixed priority
         int priority;
@@ -53,7 +53,7 @@ protected:
         bool swallows;
     };
 
-    TouchListener* listen(const Spec& s) {
+    TouchListener* listen(const ListenerSetup& s) {
         auto* l = TouchListener::create();
         l->setSwallowTouches(s.swallows);
         const std::string name = s.name;
@@ -84,7 +84,7 @@ TEST_F(DispatchTest, TouchOrderAndSwallowingFollowTheTable) {
     // c = claims without swallowing, s = claims and swallows, n = does not claim.
     struct Case {
         const char* title;
-        std::vector<Spec> specs;
+        std::vector<ListenerSetup> setups;
         const char* began;
         const char* ended;
     };
@@ -115,7 +115,7 @@ TEST_F(DispatchTest, TouchOrderAndSwallowingFollowTheTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         std::vector<TouchListener*> made;
-        for (const Spec& s : c.specs) made.push_back(listen(s));
+        for (const ListenerSetup& s : c.setups) made.push_back(listen(s));
         calls.clear();
         touchDown(1, Vec2(10, 10));
         std::vector<std::string> began;
