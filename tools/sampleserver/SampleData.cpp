@@ -9,7 +9,9 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+#include <utility>
 
 namespace sampleserver {
 
@@ -21,28 +23,37 @@ constexpr long long kMaxAmount = INT_MAX;
 constexpr size_t kMaxText = 2000;
 const char* const kNotClosed = "0000-00-00 00:00:00";
 
+using Members = std::initializer_list<std::pair<const char*, std::string>>;
+
 void put(Writer& w, const char* key, const std::string& value) {
     w.Key(key);
     w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
 }
 
-SampleReply codeReply(int status, const char* code) {
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
+// One object of text members, in the order given.
+void putObject(Writer& w, Members members) {
     w.StartObject();
-    put(w, "code", code);
+    for (const auto& m : members) put(w, m.first, m.second);
     w.EndObject();
-    return {status, buf.GetString()};
 }
 
-SampleReply idReply(const char* code, const std::string& id) {
+// The JSON text that `fill` writes.
+template <typename Fill>
+std::string jsonText(Fill fill) {
     rapidjson::StringBuffer buf;
     Writer w(buf);
-    w.StartObject();
-    put(w, "code", code);
-    put(w, "id", id);
-    w.EndObject();
-    return {200, buf.GetString()};
+    fill(w);
+    return buf.GetString();
+}
+
+SampleReply objectReply(int status, Members members) {
+    return {status, jsonText([&](Writer& w) { putObject(w, members); })};
+}
+
+SampleReply codeReply(int status, const char* code) { return objectReply(status, {{"code", code}}); }
+
+SampleReply idReply(const char* code, const std::string& id) {
+    return objectReply(200, {{"code", code}, {"id", id}});
 }
 
 // Whole text as a decimal integer; no blanks, no trailing characters.
@@ -173,15 +184,7 @@ public:
 
     bool failed() const { return !fault_.empty(); }
 
-    SampleReply badRequest() const {
-        rapidjson::StringBuffer buf;
-        Writer w(buf);
-        w.StartObject();
-        put(w, "code", "BAD_REQUEST");
-        put(w, "member", fault_);
-        w.EndObject();
-        return {400, buf.GetString()};
-    }
+    SampleReply badRequest() const { return objectReply(400, {{"code", "BAD_REQUEST"}, {"member", fault_}}); }
 
 private:
     std::string read(const char* key, bool optional) {
@@ -580,20 +583,17 @@ std::string SampleData::matchesJson(const Game& g) const {
 }
 
 std::string SampleData::accountReply(const Account& a, const char* code) const {
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    w.StartObject();
-    put(w, "code", code);
-    put(w, "user_id", a.userId);
-    put(w, "username", a.username);
-    put(w, "bb", std::to_string(a.bb));
-    put(w, "prized", std::to_string(a.prized));
-    put(w, "first_name", a.firstName);
-    put(w, "last_name", a.lastName);
-    put(w, "email", a.email);
-    put(w, "picture", a.picture);
-    w.EndObject();
-    return buf.GetString();
+    return jsonText([&](Writer& w) {
+        putObject(w, {{"code", code},
+                      {"user_id", a.userId},
+                      {"username", a.username},
+                      {"bb", std::to_string(a.bb)},
+                      {"prized", std::to_string(a.prized)},
+                      {"first_name", a.firstName},
+                      {"last_name", a.lastName},
+                      {"email", a.email},
+                      {"picture", a.picture}});
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -731,13 +731,7 @@ SampleReply SampleData::registerUser(Request& r) {
     accounts_.push_back(a);
     // The sign-up screen grants its BB$ right after registering, before any sign-in.
     signedIn_ = a.userId;
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    w.StartObject();
-    put(w, "code", "REGISTER_SUCCESS");
-    put(w, "user_id", a.userId);
-    w.EndObject();
-    return {200, buf.GetString()};
+    return objectReply(200, {{"code", "REGISTER_SUCCESS"}, {"user_id", a.userId}});
 }
 
 SampleReply SampleData::recovery(Request& r) {
@@ -778,13 +772,7 @@ SampleReply SampleData::updateBB(Request& r) {
     if (balance < 0) return codeReply(409, "BB_NOT_ENOUGH");
     if (balance > kMaxAmount) return codeReply(400, "BAD_REQUEST");
     a->bb = balance;
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    w.StartObject();
-    put(w, "code", "BB_SUCCESS");
-    put(w, "bb", std::to_string(a->bb));
-    w.EndObject();
-    return {200, buf.GetString()};
+    return objectReply(200, {{"code", "BB_SUCCESS"}, {"bb", std::to_string(a->bb)}});
 }
 
 SampleReply SampleData::updatePrizes(Request& r) {
@@ -797,13 +785,7 @@ SampleReply SampleData::updatePrizes(Request& r) {
     const long long points = a->prized + change;
     if (points < -kMaxAmount || points > kMaxAmount) return codeReply(400, "BAD_REQUEST");
     a->prized = points;
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    w.StartObject();
-    put(w, "code", "PRIZES_UPDATE_SUCCESS");
-    put(w, "prized", std::to_string(a->prized));
-    w.EndObject();
-    return {200, buf.GetString()};
+    return objectReply(200, {{"code", "PRIZES_UPDATE_SUCCESS"}, {"prized", std::to_string(a->prized)}});
 }
 
 // ---------------------------------------------------------------------------
@@ -900,19 +882,16 @@ SampleReply SampleData::matchVotes(Request& r) {
     const long long round = r.number("round", 0, 64);
     if (r.failed()) return r.badRequest();
     if (!findGame(gameId)) return codeReply(404, "GAME_NOT_FOUND");
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    w.StartArray();
-    for (const auto& v : votes_) {
-        if (v.gameId != gameId || v.round != round) continue;
-        w.StartObject();
-        put(w, "item_id", v.itemId);
-        put(w, "round_number", std::to_string(v.round));
-        put(w, "current_votes", std::to_string(v.votes));
-        w.EndObject();
-    }
-    w.EndArray();
-    return {200, buf.GetString()};
+    return {200, jsonText([&](Writer& w) {
+                w.StartArray();
+                for (const auto& v : votes_) {
+                    if (v.gameId != gameId || v.round != round) continue;
+                    putObject(w, {{"item_id", v.itemId},
+                                  {"round_number", std::to_string(v.round)},
+                                  {"current_votes", std::to_string(v.votes)}});
+                }
+                w.EndArray();
+            })};
 }
 
 SampleReply SampleData::updateItem(Request& r) {
@@ -960,22 +939,19 @@ SampleReply SampleData::messages(Request& r) {
     r.optText("from_id");
     if (r.failed()) return r.badRequest();
     if (!findGame(gameId)) return codeReply(404, "GAME_NOT_FOUND");
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    w.StartArray();
-    for (const auto& m : messages_) {
-        if (m.gameId != gameId || m.flagged) continue;
-        const Account* a = findAccount(m.userId);
-        w.StartObject();
-        put(w, "id", m.id);
-        put(w, "datetime", m.datetime);
-        put(w, "message", m.text);
-        put(w, "user_id", m.userId);
-        put(w, "username", a ? a->username : "");
-        w.EndObject();
-    }
-    w.EndArray();
-    return {200, buf.GetString()};
+    return {200, jsonText([&](Writer& w) {
+                w.StartArray();
+                for (const auto& m : messages_) {
+                    if (m.gameId != gameId || m.flagged) continue;
+                    const Account* a = findAccount(m.userId);
+                    putObject(w, {{"id", m.id},
+                                  {"datetime", m.datetime},
+                                  {"message", m.text},
+                                  {"user_id", m.userId},
+                                  {"username", a ? a->username : ""}});
+                }
+                w.EndArray();
+            })};
 }
 
 SampleReply SampleData::flagMessage(Request& r) {
@@ -1018,23 +994,20 @@ SampleReply SampleData::leaderboard(Request& r) {
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.points > b.points; });
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    w.StartArray();
-    for (const auto& row : rows) {
-        const Account* a = findAccount(row.userId);
-        w.StartObject();
-        put(w, "user_id", row.userId);
-        put(w, "username", a ? a->username : "");
-        put(w, "LBs", std::to_string(row.points));
-        put(w, "total", std::to_string(row.right + row.wrong));
-        put(w, "right_answers", std::to_string(row.right));
-        put(w, "wrong_answers", std::to_string(row.wrong));
-        put(w, "bb", std::to_string(row.bb));
-        w.EndObject();
-    }
-    w.EndArray();
-    return {200, buf.GetString()};
+    return {200, jsonText([&](Writer& w) {
+                w.StartArray();
+                for (const auto& row : rows) {
+                    const Account* a = findAccount(row.userId);
+                    putObject(w, {{"user_id", row.userId},
+                                  {"username", a ? a->username : ""},
+                                  {"LBs", std::to_string(row.points)},
+                                  {"total", std::to_string(row.right + row.wrong)},
+                                  {"right_answers", std::to_string(row.right)},
+                                  {"wrong_answers", std::to_string(row.wrong)},
+                                  {"bb", std::to_string(row.bb)}});
+                }
+                w.EndArray();
+            })};
 }
 
 SampleReply SampleData::apiRoot(Request&) { return codeReply(200, "OK"); }
@@ -1225,23 +1198,21 @@ SampleReply SampleData::itemsTopic(Request& r) {
     if (r.failed()) return r.badRequest();
     if (std::none_of(topics_.begin(), topics_.end(), [&](const Topic& t) { return t.id == topicId; }))
         return codeReply(404, "TOPIC_NOT_FOUND");
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    w.StartObject();
-    w.Key("items");
-    w.StartArray();
-    for (const auto& item : items_) {
-        if (item.topicId != topicId) continue;
-        w.StartObject();
-        put(w, "id", item.id);
-        put(w, "description", item.description);
-        put(w, "information", item.information);
-        put(w, "profile_picture", item.pictures.empty() ? std::string() : site(item.pictures.front()));
-        w.EndObject();
-    }
-    w.EndArray();
-    w.EndObject();
-    return {200, buf.GetString()};
+    return {200, jsonText([&](Writer& w) {
+                w.StartObject();
+                w.Key("items");
+                w.StartArray();
+                for (const auto& item : items_) {
+                    if (item.topicId != topicId) continue;
+                    putObject(w, {{"id", item.id},
+                                  {"description", item.description},
+                                  {"information", item.information},
+                                  {"profile_picture",
+                                   item.pictures.empty() ? std::string() : site(item.pictures.front())}});
+                }
+                w.EndArray();
+                w.EndObject();
+            })};
 }
 
 SampleReply SampleData::verifyAccessCode(Request& r) {
@@ -1293,70 +1264,40 @@ SampleReply SampleData::addEndEdition(Request& r) {
 // Reads without parameters
 
 SampleReply SampleData::categories(Request&) {
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    w.StartArray();
-    for (const auto& c : categories_) {
-        w.StartObject();
-        put(w, "id", c.id);
-        put(w, "description", c.description);
-        put(w, "icon", site(c.icon));
-        put(w, "icon_instant", site(c.iconInstant));
-        put(w, "color", c.color);
-        put(w, "icon_small", site(c.iconSmall));
-        put(w, "icon_small2", site(c.iconSmall2));
-        w.EndObject();
-    }
-    w.EndArray();
-    return {200, buf.GetString()};
+    return {200, jsonText([&](Writer& w) {
+                w.StartArray();
+                for (const auto& c : categories_)
+                    putObject(w, {{"id", c.id},
+                                  {"description", c.description},
+                                  {"icon", site(c.icon)},
+                                  {"icon_instant", site(c.iconInstant)},
+                                  {"color", c.color},
+                                  {"icon_small", site(c.iconSmall)},
+                                  {"icon_small2", site(c.iconSmall2)}});
+                w.EndArray();
+            })};
 }
 
 SampleReply SampleData::topics(Request&) {
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    w.StartArray();
-    for (const auto& t : topics_) {
-        w.StartObject();
-        put(w, "id", t.id);
-        put(w, "description", t.description);
-        put(w, "category_id", t.categoryId);
-        w.EndObject();
-    }
-    w.EndArray();
-    return {200, buf.GetString()};
+    return {200, jsonText([&](Writer& w) {
+                w.StartArray();
+                for (const auto& t : topics_)
+                    putObject(w, {{"id", t.id}, {"description", t.description}, {"category_id", t.categoryId}});
+                w.EndArray();
+            })};
 }
 
 SampleReply SampleData::faq(Request&) {
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    w.StartArray();
-    for (const auto& f : faqs_) {
-        w.StartObject();
-        put(w, "id", f.id);
-        put(w, "question", f.question);
-        put(w, "answer", f.answer);
-        w.EndObject();
-    }
-    w.EndArray();
-    return {200, buf.GetString()};
+    return {200, jsonText([&](Writer& w) {
+                w.StartArray();
+                for (const auto& f : faqs_)
+                    putObject(w, {{"id", f.id}, {"question", f.question}, {"answer", f.answer}});
+                w.EndArray();
+            })};
 }
 
-SampleReply SampleData::terms(Request&) {
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    w.StartObject();
-    put(w, "detail", terms_);
-    w.EndObject();
-    return {200, buf.GetString()};
-}
+SampleReply SampleData::terms(Request&) { return objectReply(200, {{"detail", terms_}}); }
 
-SampleReply SampleData::policy(Request&) {
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    w.StartObject();
-    put(w, "detail", policy_);
-    w.EndObject();
-    return {200, buf.GetString()};
-}
+SampleReply SampleData::policy(Request&) { return objectReply(200, {{"detail", policy_}}); }
 
 }  // namespace sampleserver
