@@ -225,9 +225,15 @@ private:
                        double alpha) {
         if (src.size.width <= 0.f || src.size.height <= 0.f || dst.size.width <= 0.f || dst.size.height <= 0.f)
             return;
-        cairo_surface_t* piece = cairo_surface_create_for_rectangle(surface, src.origin.x, src.origin.y,
-                                                                   src.size.width, src.size.height);
+        // Cairo shrinks a sub-surface to whole pixels inside its rectangle, so a rect between pixels
+        // (nine-slice thirds) would lose its edge pixels: take the whole pixels around it and shift.
+        const double x0 = std::floor(src.origin.x), y0 = std::floor(src.origin.y);
+        const double x1 = std::ceil(src.getMaxX()), y1 = std::ceil(src.getMaxY());
+        cairo_surface_t* piece = cairo_surface_create_for_rectangle(surface, x0, y0, x1 - x0, y1 - y0);
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(piece);
+        cairo_matrix_t shift;
+        cairo_matrix_init_translate(&shift, src.origin.x - x0, src.origin.y - y0);
+        cairo_pattern_set_matrix(pattern, &shift);
         // Edge pixels repeat instead of fading into the neighbouring part of the texture.
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
         cairo_translate(cr_, dst.origin.x + (flipX ? dst.size.width : 0.f), dst.origin.y + (flipY ? 0.f : dst.size.height));

@@ -299,6 +299,32 @@ TEST_F(RendererTest, NineSliceKeepsItsCornersAndStretchesTheCentre) {
     EXPECT_PIXEL(image, 161, 70, kBlack);
 }
 
+// Thirds of a 10-pixel picture fall between pixels; each slice still shows its own part of it.
+TEST_F(RendererTest, NineSliceAtFractionalThirdsStretchesTheWholeCentre) {
+    // Columns: 0-2 red, 3-4 blue, 5-6 yellow, 7-9 red; the centre third is 3.33..6.67.
+    RefPtr<Node> picture(Node::create());
+    picture->addChild(ColorLayer::create(kRed, 10, 10));
+    ColorLayer* left = ColorLayer::create(kBlue, 2, 10);
+    left->setPosition(3, 0);
+    picture->addChild(left);
+    ColorLayer* right = ColorLayer::create(kYellow, 2, 10);
+    right->setPosition(5, 0);
+    picture->addChild(right);
+    ASSERT_TRUE(Renderer::render(picture.get(), 10, 10).writePng(writablePath() + "columns.png"));
+
+    NineSliceSprite* frame = NineSliceSprite::create(writablePath() + "columns.png", Rect::ZERO);
+    ASSERT_NE(frame, nullptr);
+    frame->setContentSize(Size(100, 100));
+    frame->setAnchorPoint(Vec2::ZERO);
+    root()->addChild(frame);
+    RenderImage image = draw(100, 100);
+    // The centre's pixel 5 starts at 3.33 + (5 - 3.33) x 28 = 50.
+    EXPECT_PIXEL(image, 1, 50, kRed);
+    EXPECT_PIXEL(image, 35, 50, kBlue);
+    EXPECT_PIXEL(image, 65, 50, kYellow);
+    EXPECT_PIXEL(image, 98, 50, kRed);
+}
+
 TEST_F(RendererTest, GradientRunsFromStartAtTheTopToEndAtTheBottom) {
     GradientLayer* g = GradientLayer::create(kRed, kBlue);
     g->setContentSize(Size(200, 200));
