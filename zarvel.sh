@@ -72,7 +72,8 @@ case "$cmd" in
     install_missing
     configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DZARVEL_SANITIZE=ON -DZARVEL_TESTS=ON
     cd build/test
-    ctest -j "$JOBS" --output-on-failure --timeout 300
+    # A build that found no tests is a failure, not a pass.
+    ctest -j "$JOBS" --output-on-failure --timeout 300 --no-tests=error
     ;;
   run)
     install_missing
