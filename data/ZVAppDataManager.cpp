@@ -39,11 +39,17 @@ std::int64_t wholeSecondsSince(const std::string& date) {
     return static_cast<std::int64_t>(std::trunc(secondsSinceDate(date)));
 }
 
-std::int64_t secondsAway(const std::string& date) { return std::llabs(wholeSecondsSince(date)); }
+std::int64_t secondsAway(const std::string& date) {
+    return std::llabs(wholeSecondsSince(date));
+}
 
-bool isUnsetDate(const std::string& date) { return date.empty() || date == kUnsetDate; }
+bool isUnsetDate(const std::string& date) {
+    return date.empty() || date == kUnsetDate;
+}
 
-bool hasStarted(const ZVGame& game) { return !isFutureDate(game.start_date); }
+bool hasStarted(const ZVGame& game) {
+    return !isFutureDate(game.start_date);
+}
 
 // Rounds of a bracket of this many teams: 16 give 4, 12 give 3, fewer than 2 give 0.
 int roundsOf(const std::string& bracketsQuantity) {
@@ -75,7 +81,9 @@ void ZVAppDataManager::destroyInstance() {
     instance_ = nullptr;
 }
 
-std::string ZVAppDataManager::currentUserId() { return ZVSessionManager::getInstance()->user_id; }
+std::string ZVAppDataManager::currentUserId() {
+    return ZVSessionManager::getInstance()->user_id;
+}
 
 // --- start-up chain and lists
 
@@ -100,36 +108,30 @@ void ZVAppDataManager::updateFromServer(const BoolCallback& callback) {
     });
 }
 
-void ZVAppDataManager::updateCategoriesFromServer(const BoolCallback& callback) {
+template <typename Record>
+void ZVAppDataManager::loadListFromServer(int requestId, std::vector<Record>& list,
+                                          const BoolCallback& callback) {
     auto* api = new ZVApi();
     std::weak_ptr<char> alive = alive_;
-    api->completion = [this, alive, api, callback](engine::HttpClient*, engine::HttpResponse* response) {
+    api->completion = [alive, api, &list, callback](engine::HttpClient*, engine::HttpResponse* response) {
         if (alive.expired()) {
             delete api;
             return;
         }
         std::string body;
         const bool ok = arrayBody(response, body);
-        if (ok) categories = ZVCategory::loadFromString(body);
+        if (ok) list = Record::loadFromString(body);
         finish(api, callback, ok);
     };
-    api->sendRequest(36, "", false);
+    api->sendRequest(requestId, "", false);
+}
+
+void ZVAppDataManager::updateCategoriesFromServer(const BoolCallback& callback) {
+    loadListFromServer(36, categories, callback);
 }
 
 void ZVAppDataManager::updateTopicsFromServer(const BoolCallback& callback) {
-    auto* api = new ZVApi();
-    std::weak_ptr<char> alive = alive_;
-    api->completion = [this, alive, api, callback](engine::HttpClient*, engine::HttpResponse* response) {
-        if (alive.expired()) {
-            delete api;
-            return;
-        }
-        std::string body;
-        const bool ok = arrayBody(response, body);
-        if (ok) topics = ZVTopic::loadFromString(body);
-        finish(api, callback, ok);
-    };
-    api->sendRequest(37, "", false);
+    loadListFromServer(37, topics, callback);
 }
 
 void ZVAppDataManager::updateGamesFromServer(const BoolCallback& callback) {
@@ -184,7 +186,8 @@ void ZVAppDataManager::updateYourGamesFromServer(const BoolCallback& callback) {
     api->type = "live";
     api->byob_type.clear();
     std::weak_ptr<char> alive = alive_;
-    api->completion = [this, alive, api, load, callback](engine::HttpClient*, engine::HttpResponse* response) {
+    api->completion = [this, alive, api, load, callback](engine::HttpClient*,
+                                                         engine::HttpResponse* response) {
         if (alive.expired() || load != yourGamesLoad_) {
             delete api;
             return;
@@ -224,7 +227,8 @@ void ZVAppDataManager::updateMatchsOfGameFromServer(const std::string& gameId, c
     auto* api = new ZVApi();
     api->game_id = gameId;
     std::weak_ptr<char> alive = alive_;
-    api->completion = [this, alive, api, gameId, callback](engine::HttpClient*, engine::HttpResponse* response) {
+    api->completion = [this, alive, api, gameId, callback](engine::HttpClient*,
+                                                           engine::HttpResponse* response) {
         if (alive.expired()) {
             delete api;
             return;
@@ -241,7 +245,8 @@ void ZVAppDataManager::updateMatchsOfGameFromServer(const std::string& gameId, c
 
 // --- votes
 
-void ZVAppDataManager::getMatchVotes(const std::string& gameId, int roundCount, const VotesCallback& callback) {
+void ZVAppDataManager::getMatchVotes(const std::string& gameId, int roundCount,
+                                     const VotesCallback& callback) {
     const unsigned poll = ++votePoll_;
     stopMatchVotes = false;
     matchVotes.clear();
@@ -251,7 +256,7 @@ void ZVAppDataManager::getMatchVotes(const std::string& gameId, int roundCount, 
     api->round = 1;
     std::weak_ptr<char> alive = alive_;
     api->completion = [this, alive, api, poll, roundCount, callback](engine::HttpClient*,
-                                                                       engine::HttpResponse* response) {
+                                                                     engine::HttpResponse* response) {
         if (alive.expired() || poll != votePoll_) {
             delete api;
             return;
@@ -296,7 +301,8 @@ void ZVAppDataManager::stopGetMatchVotes() {
     ++votePoll_;
 }
 
-void ZVAppDataManager::sendMatchVote(const std::string& gameId, const std::string& itemId, int round, int votes) {
+void ZVAppDataManager::sendMatchVote(const std::string& gameId, const std::string& itemId, int round,
+                                     int votes) {
     auto* api = new ZVApi();
     api->game_id = gameId;
     api->item_id = itemId;
@@ -326,10 +332,18 @@ void sendItemCounter(const std::string& itemId, Counter counter) {
     auto* api = new ZVApi();
     api->item_id = itemId;
     switch (counter) {
-        case Counter::Win: api->win = 1; break;
-        case Counter::Losses: api->losses = 1; break;
-        case Counter::TotalBrackets: api->total_brackets = 1; break;
-        case Counter::Total8inaRow: api->total_8inaRow = 1; break;
+        case Counter::Win:
+            api->win = 1;
+            break;
+        case Counter::Losses:
+            api->losses = 1;
+            break;
+        case Counter::TotalBrackets:
+            api->total_brackets = 1;
+            break;
+        case Counter::Total8inaRow:
+            api->total_8inaRow = 1;
+            break;
     }
     api->completion = [api](engine::HttpClient*, engine::HttpResponse*) { delete api; };
     api->sendRequest(13, "", false);
@@ -404,7 +418,8 @@ void ZVAppDataManager::sendEndGameDate(const std::string& gameId, const std::str
     api->game_id = gameId;
     api->end_edition = endEdition;
     std::weak_ptr<char> alive = alive_;
-    api->completion = [this, alive, api, gameId, endEdition](engine::HttpClient*, engine::HttpResponse* response) {
+    api->completion = [this, alive, api, gameId, endEdition](engine::HttpClient*,
+                                                             engine::HttpResponse* response) {
         if (!alive.expired() && statusOk(response)) {
             if (ZVGame* game = getGameById(gameId)) game->end_edition = endEdition;
         }
@@ -413,7 +428,8 @@ void ZVAppDataManager::sendEndGameDate(const std::string& gameId, const std::str
     api->sendRequest(35, "", false);
 }
 
-void ZVAppDataManager::readOneGame(const std::string& gameId, const std::function<void(const ZVGame*)>& answer) {
+void ZVAppDataManager::readOneGame(const std::string& gameId,
+                                   const std::function<void(const ZVGame*)>& answer) {
     auto* api = new ZVApi();
     api->game_id = gameId;
     api->completion = [api, answer](engine::HttpClient*, engine::HttpResponse* response) {
@@ -476,7 +492,8 @@ ZVGame* ZVAppDataManager::getGameById(const std::string& gameId) {
 
 // --- lists
 
-std::vector<ZVGame> ZVAppDataManager::getGamesByTypeStyle(const std::string& type, const std::string& style) const {
+std::vector<ZVGame> ZVAppDataManager::getGamesByTypeStyle(const std::string& type,
+                                                          const std::string& style) const {
     std::vector<ZVGame> out;
     for (const ZVGame& game : games)
         if (game.type == type && game.game_style == style) out.push_back(game);
@@ -522,7 +539,8 @@ std::vector<ZVGame> ZVAppDataManager::getUpcomingGames(const std::string& byobTy
 bool ZVAppDataManager::containCurrentGames(const std::string& categoryId, const std::string& type,
                                            const std::string& style) const {
     for (const ZVGame& game : games)
-        if (game.category_id == categoryId && game.type == type && game.game_style == style && hasStarted(game))
+        if (game.category_id == categoryId && game.type == type && game.game_style == style &&
+            hasStarted(game))
             return true;
     return false;
 }
@@ -530,7 +548,8 @@ bool ZVAppDataManager::containCurrentGames(const std::string& categoryId, const 
 bool ZVAppDataManager::containUpcomingGames(const std::string& categoryId, const std::string& type,
                                             const std::string& style) const {
     for (const ZVGame& game : games)
-        if (game.category_id == categoryId && game.type == type && game.game_style == style && !hasStarted(game))
+        if (game.category_id == categoryId && game.type == type && game.game_style == style &&
+            !hasStarted(game))
             return true;
     return false;
 }
@@ -550,10 +569,10 @@ std::vector<ZVGame> ZVAppDataManager::getAllMyCurrentGames() const {
         }
         const ZVGameDataStorage state(game.id, game.start_date, userId);
         // A day after its end (or start) a game leaves the list; an unknown end keeps it out.
-        const bool withinDay =
-            game.first_round_only
-                ? isFutureDate(game.end_date) || (!isUnsetDate(game.end_date) && secondsAway(game.end_date) <= 86400)
-                : secondsAway(game.start_date) <= 86400;
+        const bool withinDay = game.first_round_only
+                                   ? isFutureDate(game.end_date) ||
+                                         (!isUnsetDate(game.end_date) && secondsAway(game.end_date) <= 86400)
+                                   : secondsAway(game.start_date) <= 86400;
         if (!withinDay) continue;
         if (game.type == "live" && game.game_style == "brackets") {
             if (game.first_round_only) {
@@ -578,7 +597,8 @@ std::vector<ZVGame> ZVAppDataManager::getAllMyUpcomingGames(const std::string& b
     return out;
 }
 
-std::string ZVAppDataManager::findGameByAccessCode(const std::string& accessCode, const std::string& byobType) const {
+std::string ZVAppDataManager::findGameByAccessCode(const std::string& accessCode,
+                                                   const std::string& byobType) const {
     if (accessCode.empty()) return std::string();
     for (const ZVGame& game : getCurrentGames(byobType))
         if (game.byob_type == byobType && game.access_code == accessCode) return game.id;

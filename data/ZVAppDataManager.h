@@ -82,6 +82,9 @@ public:
     ZVGame findUpcommingGameByAccessCode(const std::string& accessCode, const std::string& byobType) const;
 
 private:
+    // A plain list request: on a JSON-array reply `list` is replaced; the catalogue owns `list`.
+    template <typename Record>
+    void loadListFromServer(int requestId, std::vector<Record>& list, const BoolCallback& callback);
     friend bool commonGameFilter(const ZVGame&, const std::string&, const std::string&);
     friend bool commonGameFilterBYOB(const ZVGame&, const std::string&);
 

@@ -15,7 +15,9 @@ struct EngineTest::InputState {
 
 namespace {
 
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 void send(EventTouch::Code code, Touch* touch) {
     std::vector<Touch*> touches{touch};
@@ -48,26 +50,26 @@ void EngineTest::touchMove(int id, const Vec2& point) {
     send(EventTouch::Code::Moved, touch.get());
 }
 
-void EngineTest::touchUp(int id, const Vec2& point) {
-    if (!input_ || !input_->touches.count(id)) {
+namespace {
+// Ends a touch the test holds down, moving it to `point` first when it is elsewhere.
+void endTouch(std::map<int, RefPtr<Touch>>* touches, int id, const Vec2& point, EventTouch::Code code) {
+    if (!touches || !touches->count(id)) {
         ADD_FAILURE() << "touch " << id << " is not down";
         return;
     }
-    RefPtr<Touch> touch = input_->touches[id];
-    input_->touches.erase(id);
+    RefPtr<Touch> touch = (*touches)[id];
+    touches->erase(id);
     if (touch->getLocation() != point) touch->moveTo(point);
-    send(EventTouch::Code::Ended, touch.get());
+    send(code, touch.get());
+}
+}  // namespace
+
+void EngineTest::touchUp(int id, const Vec2& point) {
+    endTouch(input_ ? &input_->touches : nullptr, id, point, EventTouch::Code::Ended);
 }
 
 void EngineTest::touchCancel(int id, const Vec2& point) {
-    if (!input_ || !input_->touches.count(id)) {
-        ADD_FAILURE() << "touch " << id << " is not down";
-        return;
-    }
-    RefPtr<Touch> touch = input_->touches[id];
-    input_->touches.erase(id);
-    if (touch->getLocation() != point) touch->moveTo(point);
-    send(EventTouch::Code::Cancelled, touch.get());
+    endTouch(input_ ? &input_->touches : nullptr, id, point, EventTouch::Code::Cancelled);
 }
 
 void EngineTest::tapAt(const Vec2& point) {
@@ -108,7 +110,8 @@ void EngineTest::longPress(Node* node, double seconds) {
 }
 
 void EngineTest::typeText(const std::string& text) {
-    if (!InputMethod::getInstance()->dispatchInsertText(text)) ADD_FAILURE() << "typing with no field attached";
+    if (!InputMethod::getInstance()->dispatchInsertText(text))
+        ADD_FAILURE() << "typing with no field attached";
 }
 
 void EngineTest::deleteBackward(int n) {
@@ -121,12 +124,17 @@ void EngineTest::deleteBackward(int n) {
 }
 
 void EngineTest::pressReturn() {
-    if (!InputMethod::getInstance()->dispatchInsertText("\n")) ADD_FAILURE() << "return with no field attached";
+    if (!InputMethod::getInstance()->dispatchInsertText("\n"))
+        ADD_FAILURE() << "return with no field attached";
 }
 
-InputMethodDelegate* EngineTest::attachedField() const { return InputMethod::getInstance()->attachedDelegate(); }
+InputMethodDelegate* EngineTest::attachedField() const {
+    return InputMethod::getInstance()->attachedDelegate();
+}
 
-bool EngineTest::isKeyboardShown() const { return InputMethod::getInstance()->isKeyboardShown(); }
+bool EngineTest::isKeyboardShown() const {
+    return InputMethod::getInstance()->isKeyboardShown();
+}
 
 std::vector<EngineTest::DispatchedEvent> EngineTest::dispatchedEvents() const {
     std::vector<DispatchedEvent> out;
